@@ -1,0 +1,173 @@
+#include "bookcommands.h"
+
+#include "bookjson.h"
+#include "model/sheetbookfile.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QSaveFile>
+
+namespace cs::cli {
+namespace {
+
+constexpr qint64 MaxJsonSize = 64 * 1024 * 1024;
+
+const OptionSpec OutputOption{QStringLiteral("output"), QStringLiteral("o"), true};
+
+// Reads a book the way the program's Open does: existence, format mark, then the blocks.
+bool loadBook(const QString& path, SheetBook& book, const Io& io)
+{
+    if (!QFileInfo::exists(path)) {
+        io.error(QStringLiteral("%1: ファイルが存在しません。").arg(path));
+        return false;
+    }
+    const FormatCheck check = hasFormatMark(path);
+    if (check.error) {
+        io.error(QStringLiteral("%1: %2").arg(path, check.error->describe()));
+        return false;
+    }
+    if (!check.hasMark) {
+        io.error(QStringLiteral("%1: 古い形式のファイルもしくは不明な形式です").arg(path));
+        return false;
+    }
+    DocumentState state;
+    resetBook(book, state);
+    if (const auto error = readSheetBook(path, book)) {
+        io.error(QStringLiteral("%1: %2").arg(path, error->describe()));
+        return false;
+    }
+    return true;
+}
+
+bool onePositional(const Arguments& args, const QString& command, const Io& io)
+{
+    if (args.positional.size() == 1)
+        return true;
+    io.error(QStringLiteral("%1: expected one input file; try 'cardscriber-cli %1 --help'").arg(command));
+    return false;
+}
+
+int check(const Arguments& args, const Io& io)
+{
+    if (!onePositional(args, QStringLiteral("check"), io))
+        return Usage;
+    SheetBook book;
+    return loadBook(args.positional.first(), book, io) ? Ok : BadInput;
+}
+
+int exportBook(const Arguments& args, const Io& io)
+{
+    if (!onePositional(args, QStringLiteral("export"), io))
+        return Usage;
+    SheetBook book;
+    if (!loadBook(args.positional.first(), book, io))
+        return BadInput;
+    QJsonObject root;
+    if (const auto error = bookToJson(book, root)) {
+        io.error(QStringLiteral("%1: %2").arg(args.positional.first(), error->describe()));
+        return BadInput;
+    }
+    const QByteArray json = QJsonDocument(root).toJson(QJsonDocument::Indented);
+    if (!args.values.contains(QStringLiteral("output"))) {
+        io.out->write(json);
+        return Ok;
+    }
+    const QString output = args.values.value(QStringLiteral("output"));
+    QSaveFile file(output);
+    if (!file.open(QIODevice::WriteOnly) || file.write(json) != json.size() || !file.commit()) {
+        io.error(QStringLiteral("%1: %2").arg(output, file.errorString()));
+        return BadInput;
+    }
+    return Ok;
+}
+
+int importBook(const Arguments& args, const Io& io)
+{
+    if (!onePositional(args, QStringLiteral("import"), io))
+        return Usage;
+    if (!args.values.contains(QStringLiteral("output"))) {
+        io.error(QStringLiteral("import: the output file is missing (-o BOOK.tmr)"));
+        return Usage;
+    }
+    const QString input = args.positional.first();
+    const QString output = args.values.value(QStringLiteral("output"));
+    QFile file(input);
+    const QFileInfo info(input);
+    if (!info.exists()) {
+        io.error(QStringLiteral("%1: ファイルが存在しません。").arg(input));
+        return BadInput;
+    }
+    if (!info.isFile() || info.size() > MaxJsonSize) {
+        io.error(QStringLiteral("%1: not a JSON file of a sheet book").arg(input));
+        return BadInput;
+    }
+    if (!file.open(QIODevice::ReadOnly)) {
+        io.error(QStringLiteral("%1: %2").arg(input, file.errorString()));
+        return BadInput;
+    }
+    QJsonParseError parseError;
+    const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &parseError);
+    if (parseError.error != QJsonParseError::NoError) {
+        io.error(QStringLiteral("%1: invalid JSON at offset %2: %3")
+                     .arg(input)
+                     .arg(parseError.offset)
+                     .arg(parseError.errorString()));
+        return BadInput;
+    }
+    if (!doc.isObject()) {
+        io.error(QStringLiteral("%1: expected an object with \"sheets\"").arg(input));
+        return BadInput;
+    }
+    SheetBook book;
+    DocumentState state;
+    resetBook(book, state);
+    if (const auto error = bookFromJson(doc.object(), book)) {
+        io.error(QStringLiteral("%1: %2").arg(input, error->describe()));
+        return BadInput;
+    }
+    if (const auto error = writeSheetBook(output, book)) {
+        io.error(QStringLiteral("%1: ファイルの保存に失敗しました。 %2").arg(output, error->describe()));
+        return BadInput;
+    }
+    return Ok;
+}
+
+} // namespace
+
+void appendBookCommands(std::vector<Subcommand>& table)
+{
+    table.push_back({QStringLiteral("check"), QStringLiteral("check that a .tmr file reads without error"),
+                     QStringLiteral("Usage: cardscriber-cli check BOOK.tmr\n"
+                                    "\n"
+                                    "Exits with 0 when BOOK.tmr has the format mark and reads without error,\n"
+                                    "otherwise prints the reason (with the line of a bad number) and exits with 1.\n"),
+                     {},
+                     check});
+    table.push_back({QStringLiteral("export"), QStringLiteral("write a .tmr file as JSON"),
+                     QStringLiteral("Usage: cardscriber-cli export BOOK.tmr [-o BOOK.json]\n"
+                                    "\n"
+                                    "Writes the whole book as UTF-8 JSON: {\"sheets\": [40 sheets]}, each sheet with\n"
+                                    "reservedNumber, name, phoneType, backgroundImageFile, imagePlacement,\n"
+                                    "fixedLabels (10) and keys (30). Without -o the JSON goes to standard output.\n"
+                                    "\n"
+                                    "Options:\n"
+                                    "  -o, --output FILE   write the JSON to FILE\n"),
+                     {OutputOption},
+                     exportBook});
+    table.push_back({QStringLiteral("import"), QStringLiteral("make a .tmr file from JSON"),
+                     QStringLiteral("Usage: cardscriber-cli import BOOK.json -o BOOK.tmr\n"
+                                    "\n"
+                                    "Makes a sheet book from JSON in the form that 'export' writes. Missing sheets,\n"
+                                    "keys and fields keep the defaults of a new book. A wrong type, an unknown word\n"
+                                    "or field, a text that code page 932 cannot hold, or too many sheets (40),\n"
+                                    "captions (10) or keys (30) is reported with its place, e.g.\n"
+                                    "sheets[3].keys[12].line1 (indices count from 0), and nothing is written.\n"
+                                    "\n"
+                                    "Options:\n"
+                                    "  -o, --output FILE   the .tmr file to write (required)\n"),
+                     {OutputOption},
+                     importBook});
+}
+
+} // namespace cs::cli

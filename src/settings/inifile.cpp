@@ -1,0 +1,228 @@
+#include "inifile.h"
+
+#include "model/cp932.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <limits>
+
+namespace cs {
+namespace {
+
+constexpr qint64 MaxSettingsFileSize = 4 * 1024 * 1024;
+
+bool sameName(const QString& a, const QString& b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+std::optional<int> parseSettingsInteger(const QString& text)
+{
+    QString t = text.trimmed();
+    if (t.isEmpty())
+        return std::nullopt;
+    bool negative = false;
+    if (t.startsWith(u'-') || t.startsWith(u'+')) {
+        negative = t.startsWith(u'-');
+        t.remove(0, 1);
+    }
+    int base = 10;
+    if (t.startsWith(u'$')) {
+        base = 16;
+        t.remove(0, 1);
+    } else if (t.startsWith(QLatin1String("0x"), Qt::CaseInsensitive)) {
+        base = 16;
+        t.remove(0, 2);
+    }
+    if (t.isEmpty())
+        return std::nullopt;
+    for (QChar c : t) {
+        const bool ok = base == 10 ? (c >= u'0' && c <= u'9') : QStringLiteral("0123456789abcdefABCDEF").contains(c);
+        if (!ok)
+            return std::nullopt;
+    }
+    bool ok = false;
+    const qlonglong v = t.toLongLong(&ok, base);
+    if (!ok)
+        return std::nullopt;
+    const qlonglong signedValue = negative ? -v : v;
+    if (signedValue < std::numeric_limits<int>::min() || signedValue > std::numeric_limits<int>::max())
+        return std::nullopt;
+    return static_cast<int>(signedValue);
+}
+
+IniFile IniFile::load(const QString& path)
+{
+    QFile file(path);
+    const QFileInfo info(path);
+    if (!info.isFile() || info.size() > MaxSettingsFileSize || !file.open(QIODevice::ReadOnly))
+        return IniFile{};
+    return fromBytes(file.readAll());
+}
+
+IniFile IniFile::fromBytes(const QByteArray& bytes)
+{
+    IniFile ini;
+    qsizetype pos = 0;
+    while (pos < bytes.size()) {
+        qsizetype lf = bytes.indexOf('\n', pos);
+        QByteArray raw;
+        QByteArray ending;
+        if (lf < 0) {
+            raw = bytes.mid(pos);
+            pos = bytes.size();
+        } else {
+            raw = bytes.mid(pos, lf - pos);
+            ending = "\n";
+            pos = lf + 1;
+        }
+        if (raw.endsWith('\r')) {
+            raw.chop(1);
+            ending.prepend('\r');
+        }
+        ini.lines_.push_back(parse(raw, ending));
+    }
+    return ini;
+}
+
+IniFile::Line IniFile::parse(const QByteArray& raw, const QByteArray& ending)
+{
+    Line line;
+    line.raw = raw;
+    line.ending = ending;
+    // Decoding the whole line first keeps a trail byte such as 0x5D (the second byte of "ゾ")
+    // from being taken for the closing bracket.
+    const QString text = cp932::toDisplay(raw).trimmed();
+    if (text.startsWith(u'[')) {
+        const qsizetype close = text.indexOf(u']');
+        line.kind = Line::Section;
+        line.name = (close < 0 ? text.mid(1) : text.mid(1, close - 1)).trimmed();
+        return line;
+    }
+    if (text.startsWith(u';'))
+        return line;
+    const qsizetype eq = text.indexOf(u'=');
+    if (eq <= 0)
+        return line;
+    line.kind = Line::Key;
+    line.name = text.left(eq).trimmed();
+    QString value = text.mid(eq + 1).trimmed();
+    if (value.size() >= 2 && value.startsWith(u'"') && value.endsWith(u'"'))
+        value = value.mid(1, value.size() - 2);
+    line.value = value;
+    return line;
+}
+
+int IniFile::findSection(const QString& section) const
+{
+    for (size_t i = 0; i < lines_.size(); ++i)
+        if (lines_[i].kind == Line::Section && sameName(lines_[i].name, section))
+            return static_cast<int>(i);
+    return -1;
+}
+
+int IniFile::findKey(int sectionLine, const QString& key) const
+{
+    for (size_t i = static_cast<size_t>(sectionLine) + 1; i < lines_.size(); ++i) {
+        if (lines_[i].kind == Line::Section)
+            break;
+        if (lines_[i].kind == Line::Key && sameName(lines_[i].name, key))
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+std::optional<QString> IniFile::value(const QString& section, const QString& key) const
+{
+    const int s = findSection(section);
+    if (s < 0)
+        return std::nullopt;
+    const int k = findKey(s, key);
+    if (k < 0)
+        return std::nullopt;
+    return lines_[static_cast<size_t>(k)].value;
+}
+
+QString IniFile::readString(const QString& section, const QString& key, const QString& fallback) const
+{
+    const auto v = value(section, key);
+    return v ? *v : fallback;
+}
+
+int IniFile::readInteger(const QString& section, const QString& key, int fallback) const
+{
+    const auto v = value(section, key);
+    if (!v)
+        return fallback;
+    return parseSettingsInteger(*v).value_or(fallback);
+}
+
+void IniFile::setValue(const QString& section, const QString& key, const QString& value)
+{
+    const auto encoded = cp932::encode(key + u'=' + value);
+    if (!encoded)
+        return;
+    Line line = parse(*encoded, "\r\n");
+
+    int s = findSection(section);
+    if (s < 0) {
+        const auto header = cp932::encode(u'[' + section + u']');
+        if (!header)
+            return;
+        if (!lines_.empty() && lines_.back().ending.isEmpty())
+            lines_.back().ending = "\r\n";
+        lines_.push_back(parse(*header, "\r\n"));
+        lines_.push_back(line);
+        return;
+    }
+    const int k = findKey(s, key);
+    if (k >= 0) {
+        Line& old = lines_[static_cast<size_t>(k)];
+        // Keep the key as it was spelled in the file and the file's own line end.
+        const auto respelled = cp932::encode(old.name + u'=' + value);
+        line = parse(respelled ? *respelled : *encoded, old.ending.isEmpty() ? QByteArray("\r\n") : old.ending);
+        old = line;
+        return;
+    }
+    // A new key goes after the last key line of its section.
+    size_t insertAt = static_cast<size_t>(s) + 1;
+    for (size_t i = insertAt; i < lines_.size() && lines_[i].kind != Line::Section; ++i)
+        if (lines_[i].kind == Line::Key)
+            insertAt = i + 1;
+    if (insertAt > 0 && lines_[insertAt - 1].ending.isEmpty())
+        lines_[insertAt - 1].ending = "\r\n";
+    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(insertAt), line);
+}
+
+void IniFile::setInteger(const QString& section, const QString& key, int value)
+{
+    setValue(section, key, QString::number(value));
+}
+
+QByteArray IniFile::toBytes() const
+{
+    QByteArray out;
+    for (const Line& line : lines_) {
+        out += line.raw;
+        out += line.ending;
+    }
+    return out;
+}
+
+bool IniFile::save(const QString& path) const
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    const QByteArray bytes = toBytes();
+    if (file.write(bytes) != bytes.size()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+} // namespace cs

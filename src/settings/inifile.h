@@ -1,0 +1,56 @@
+// A settings file in the Windows INI form, in code page 932: "[Section]" lines and "key=value"
+// lines, names looked up without regard to letter case. Lines that are not touched are written back
+// byte for byte, so hand edits and other programs' keys survive a save.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <optional>
+#include <vector>
+
+namespace cs {
+
+class IniFile {
+public:
+    // A missing or unreadable file gives an empty one.
+    static IniFile load(const QString& path);
+    static IniFile fromBytes(const QByteArray& bytes);
+
+    // The value as written after the equals sign, blanks around it removed; nothing when the
+    // section or key is missing.
+    std::optional<QString> value(const QString& section, const QString& key) const;
+    QString readString(const QString& section, const QString& key, const QString& fallback) const;
+    // The fallback also for an empty value or one that is not a whole number.
+    int readInteger(const QString& section, const QString& key, int fallback) const;
+
+    // Replaces the key's value, or adds the key (and its section) when missing. A value that code
+    // page 932 cannot hold is not written.
+    void setValue(const QString& section, const QString& key, const QString& value);
+    void setInteger(const QString& section, const QString& key, int value);
+
+    QByteArray toBytes() const;
+    // Writes the file whole; false when it could not be written.
+    bool save(const QString& path) const;
+
+private:
+    struct Line {
+        QByteArray raw;       // the line as read (without its end), or as last written
+        QByteArray ending;    // "\r\n", "\n" or empty for a last line without an end
+        enum Kind { Other, Section, Key } kind = Other;
+        QString name;         // section or key name
+        QString value;        // for a key line
+    };
+
+    static Line parse(const QByteArray& raw, const QByteArray& ending);
+    // Index of the key line, and the index after which a new key of the section goes.
+    int findSection(const QString& section) const;
+    int findKey(int sectionLine, const QString& key) const;
+
+    std::vector<Line> lines_;
+};
+
+// Parses a whole number as the settings do: optional sign, decimal digits, or hexadecimal after
+// "$" or "0x"; blanks around it allowed; nothing else.
+std::optional<int> parseSettingsInteger(const QString& text);
+
+} // namespace cs
