@@ -1,0 +1,216 @@
+#include "picturefile.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+
+#include <csetjmp>
+#include <cstdio>
+#include <vector>
+
+#include <jpeglib.h>
+
+namespace cs {
+namespace {
+
+// A picture file is read whole; no real picture comes near this, and a huge file (or a device
+// that claims to be one) must not be slurped into memory.
+constexpr qint64 MaxPictureFileBytes = 512LL * 1024 * 1024;
+
+PictureFile failure(const QString& message)
+{
+    return PictureFile{QImage(), message};
+}
+
+QString tooLarge(qint64 width, qint64 height)
+{
+    return QStringLiteral("画像が大きすぎるため読み込めません（%1 × %2 ピクセル）。").arg(width).arg(height);
+}
+
+bool sizeAcceptable(qint64 width, qint64 height)
+{
+    return width > 0 && height > 0 && width * height <= MaxPicturePixels;
+}
+
+// libjpeg reports fatal errors through error_exit, which must not return; we jump back to the
+// decoding call and hand the library's own text on.
+struct JpegError {
+    jpeg_error_mgr base;
+    std::jmp_buf jump;
+    char text[JMSG_LENGTH_MAX];
+};
+
+void jpegErrorExit(j_common_ptr cinfo)
+{
+    auto* error = reinterpret_cast<JpegError*>(cinfo->err);
+    (*cinfo->err->format_message)(cinfo, error->text);
+    std::longjmp(error->jump, 1);
+}
+
+void jpegSilentMessage(j_common_ptr, int) {}
+
+// Adobe's encoders store CMYK inverted (0 is full ink); the Adobe marker tells them apart.
+inline QRgb cmykToRgb(int c, int m, int y, int k, bool inverted)
+{
+    if (!inverted) {
+        c = 255 - c;
+        m = 255 - m;
+        y = 255 - y;
+        k = 255 - k;
+    }
+    return qRgb(c * k / 255, m * k / 255, y * k / 255);
+}
+
+// The decoding proper. Kept free of C++ objects with destructors between setjmp and the
+// calls that may jump, so the jump skips nothing that needs cleaning up.
+bool runJpegDecode(jpeg_decompress_struct& cinfo, JpegError& error, const QByteArray& data, QImage& image,
+                   QString& message)
+{
+    std::vector<JSAMPLE>* cmykRow = new std::vector<JSAMPLE>();
+    if (setjmp(error.jump)) {
+        delete cmykRow;
+        jpeg_destroy_decompress(&cinfo);
+        message = QStringLiteral("JPEG 画像として読み込めません（%1）。").arg(QString::fromLocal8Bit(error.text));
+        image = QImage();
+        return false;
+    }
+    jpeg_create_decompress(&cinfo);
+    jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char*>(data.constData()),
+                 static_cast<unsigned long>(data.size()));
+    jpeg_read_header(&cinfo, TRUE);
+    if (!sizeAcceptable(cinfo.image_width, cinfo.image_height)) {
+        message = tooLarge(cinfo.image_width, cinfo.image_height);
+        delete cmykRow;
+        jpeg_destroy_decompress(&cinfo);
+        return false;
+    }
+    const bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
+    const bool inverted = cmyk && cinfo.saw_Adobe_marker;
+    if (cmyk) {
+        cinfo.out_color_space = JCS_CMYK;
+    } else {
+        // Straight into QImage's 32-bit rows: B, G, R, X in memory on a little-endian machine.
+#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
+        cinfo.out_color_space = JCS_EXT_BGRX;
+#else
+        cinfo.out_color_space = JCS_EXT_XRGB;
+#endif
+    }
+    jpeg_start_decompress(&cinfo);
+    image = QImage(static_cast<int>(cinfo.output_width), static_cast<int>(cinfo.output_height),
+                   QImage::Format_RGB32);
+    if (image.isNull()) {
+        message = tooLarge(cinfo.output_width, cinfo.output_height);
+        delete cmykRow;
+        jpeg_destroy_decompress(&cinfo);
+        return false;
+    }
+    if (cmyk)
+        cmykRow->resize(static_cast<size_t>(cinfo.output_width) * 4);
+    while (cinfo.output_scanline < cinfo.output_height) {
+        const int y = static_cast<int>(cinfo.output_scanline);
+        if (!cmyk) {
+            JSAMPROW rows[4];
+            int count = 0;
+            for (; count < 4 && y + count < image.height(); ++count)
+                rows[count] = image.scanLine(y + count);
+            jpeg_read_scanlines(&cinfo, rows, static_cast<JDIMENSION>(count));
+            continue;
+        }
+        JSAMPROW row = cmykRow->data();
+        jpeg_read_scanlines(&cinfo, &row, 1);
+        auto* out = reinterpret_cast<QRgb*>(image.scanLine(y));
+        const JSAMPLE* in = cmykRow->data();
+        for (JDIMENSION x = 0; x < cinfo.output_width; ++x, in += 4)
+            out[x] = cmykToRgb(in[0], in[1], in[2], in[3], inverted);
+    }
+    jpeg_finish_decompress(&cinfo);
+    jpeg_destroy_decompress(&cinfo);
+    delete cmykRow;
+    return true;
+}
+
+// Opens only regular files: a folder, FIFO or device is refused before anything reads from it.
+bool readRegularFile(const QString& path, QByteArray& data, QString& message)
+{
+    const QFileInfo info(path);
+    if (!info.isFile()) {
+        message = QStringLiteral("画像ファイルではありません（通常のファイルではないため開けません）。");
+        return false;
+    }
+    if (info.size() > MaxPictureFileBytes) {
+        message = QStringLiteral("画像ファイルが大きすぎるため読み込めません。");
+        return false;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        message = QStringLiteral("画像ファイルを開けません（%1）。").arg(file.errorString());
+        return false;
+    }
+    data = file.read(MaxPictureFileBytes + 1);
+    if (data.size() > MaxPictureFileBytes) {
+        message = QStringLiteral("画像ファイルが大きすぎるため読み込めません。");
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool isBmpPath(const QString& path)
+{
+    return path.endsWith(QStringLiteral("bmp"), Qt::CaseInsensitive);
+}
+
+PictureFile decodeJpeg(const QByteArray& data)
+{
+    jpeg_decompress_struct cinfo{};
+    JpegError error{};
+    cinfo.err = jpeg_std_error(&error.base);
+    error.base.error_exit = jpegErrorExit;
+    error.base.output_message = [](j_common_ptr) {};
+    error.base.emit_message = jpegSilentMessage;
+    PictureFile result;
+    if (!runJpegDecode(cinfo, error, data, result.image, result.error))
+        result.image = QImage();
+    return result;
+}
+
+PictureFile readJpegFile(const QString& path)
+{
+    QByteArray data;
+    QString message;
+    if (!readRegularFile(path, data, message))
+        return failure(message);
+    return decodeJpeg(data);
+}
+
+PictureFile readBmpFile(const QString& path)
+{
+    QByteArray data;
+    QString message;
+    if (!readRegularFile(path, data, message))
+        return failure(message);
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "bmp");
+    const QSize size = reader.size();
+    if (size.isValid() && !sizeAcceptable(size.width(), size.height()))
+        return failure(tooLarge(size.width(), size.height()));
+    // Our own bound above is the one that counts; Qt's default limit is lower than it.
+    reader.setAllocationLimit(static_cast<int>(MaxPicturePixels * 4 / (1024 * 1024)) + 1);
+    QImage image = reader.read();
+    if (image.isNull())
+        return failure(QStringLiteral("ビットマップ画像として読み込めません（%1）。").arg(reader.errorString()));
+    if (!sizeAcceptable(image.width(), image.height()))
+        return failure(tooLarge(image.width(), image.height()));
+    return PictureFile{image.convertToFormat(QImage::Format_RGB32), QString()};
+}
+
+PictureFile readPictureFile(const QString& path)
+{
+    return isBmpPath(path) ? readBmpFile(path) : readJpegFile(path);
+}
+
+} // namespace cs

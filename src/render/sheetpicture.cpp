@@ -1,0 +1,59 @@
+#include "sheetpicture.h"
+
+#include "model/cp932.h"
+#include "picturefile.h"
+
+#include <QFileInfo>
+
+namespace cs {
+
+QImage blankSheetPicture()
+{
+    QImage image(BlankPictureWidth, BlankPictureHeight, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    return image;
+}
+
+QImage tilePicture(const QImage& picture, int width, int height)
+{
+    QImage result(width, height, QImage::Format_RGB32);
+    result.fill(Qt::white);
+    const QImage source = picture.convertToFormat(QImage::Format_RGB32);
+    const int w = source.width();
+    const int h = source.height();
+    if (w <= 0 || h <= 0)
+        return result;
+    for (int y = 0; y < height; ++y) {
+        const auto* in = reinterpret_cast<const QRgb*>(source.constScanLine(y % h));
+        auto* out = reinterpret_cast<QRgb*>(result.scanLine(y));
+        for (int x = 0; x < width; ++x)
+            out[x] = in[x % w];
+    }
+    return result;
+}
+
+SheetPicture composeSheetPicture(const Sheet& sheet)
+{
+    SheetPicture result{blankSheetPicture(), QString()};
+    if (sheet.backgroundImageFile.isEmpty())
+        return result;
+    if (sheet.imagePlacement != ImagePlacement::Stretch && sheet.imagePlacement != ImagePlacement::Tile)
+        return result;
+    const QString path = cp932::toDisplay(sheet.backgroundImageFile);
+    if (!QFileInfo::exists(path)) {
+        result.message = QStringLiteral("画像ファイルが存在しません。");
+        return result;
+    }
+    PictureFile file = readPictureFile(path);
+    if (file.image.isNull()) {
+        result.message = file.error;
+        return result;
+    }
+    if (sheet.imagePlacement == ImagePlacement::Stretch)
+        result.image = file.image;
+    else
+        result.image = tilePicture(file.image);
+    return result;
+}
+
+} // namespace cs

@@ -1,0 +1,32 @@
+// The sheet picture: the background a sheet shows on screen and prints, composed from the sheet's
+// picture file and placement. The renderer stretches it over the printed picture area.
+#pragma once
+
+#include "model/sheetbook.h"
+
+#include <QImage>
+#include <QString>
+
+namespace cs {
+
+constexpr int BlankPictureWidth = 458;
+constexpr int BlankPictureHeight = 880;
+
+// The built-in base of every sheet picture: 458 x 880, white.
+QImage blankSheetPicture();
+
+struct SheetPicture {
+    QImage image;
+    QString message;  // empty when all went well; otherwise what to tell the user
+};
+
+// Stretch: the file's own picture at its own size. Tile: the blank size filled with copies of the
+// file's picture from the top-left corner. No file, a missing file or an unreadable one: the blank
+// picture (with a message for the last two). Any other stored placement leaves nothing composed,
+// which here is the blank picture as well.
+SheetPicture composeSheetPicture(const Sheet& sheet);
+
+// The tiling on its own: pixel (x, y) of the result is picture(x mod w, y mod h).
+QImage tilePicture(const QImage& picture, int width = BlankPictureWidth, int height = BlankPictureHeight);
+
+} // namespace cs
