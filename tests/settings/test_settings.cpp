@@ -1,0 +1,258 @@
+// The INI settings files: defaults, reading rules, code page 932, and writes that keep the rest.
+#include "model/cp932.h"
+#include "settings/inifile.h"
+#include "settings/windowsettings.h"
+
+#include <QtTest>
+
+using namespace cs;
+
+namespace {
+
+// A window that records what it is given; like the main window it can keep itself 751 wide.
+class FakeWindow : public PlacementTarget {
+public:
+    explicit FakeWindow(QSize builtIn, bool fixedWidth = false) : size(builtIn), fixedWidth(fixedWidth) {}
+    QSize outerSize() const override { return size; }
+    void setTop(int v) override { top = v; order << QStringLiteral("Top"); }
+    void setLeft(int v) override { left = v; order << QStringLiteral("Left"); }
+    void setHeight(int v) override { size.setHeight(v); order << QStringLiteral("Height"); }
+    void setWidth(int v) override
+    {
+        size.setWidth(fixedWidth ? 751 : v);
+        order << QStringLiteral("Width");
+    }
+    void setCaption(const QString& c) override { caption = c; order << QStringLiteral("Caption"); }
+
+    QSize size;
+    bool fixedWidth;
+    int top = -99999;
+    int left = -99999;
+    QString caption;
+    QStringList order;
+};
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeAll(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+QByteArray sjis(const QString& s)
+{
+    return cp932::encode(s).value();
+}
+
+const QSize Screen(1280, 1024);
+
+} // namespace
+
+class TestSettings : public QObject {
+    Q_OBJECT
+private slots:
+    void mainWindowDefaults();
+    void mainWindowValuesAndWriteBack();
+    void readRules_data();
+    void readRules();
+    void namesAreCaseInsensitive();
+    void japaneseNamesAndValues();
+    void writingKeepsEverythingElse();
+    void dialogsReadTheirOwnSection();
+    void sheetListUsesTheSecondFile();
+    void largerThanScreenGivesNegativePlace();
+    void writeFailuresAreSilent();
+};
+
+void TestSettings::mainWindowDefaults()
+{
+    QTemporaryDir dir;
+    const QString work = dir.path() + u'/';
+    FakeWindow window(QSize(100, 100), true);
+    const MainSettings s = readMainWindowSettings(work, Screen, window);
+    QCOMPARE(window.order, (QStringList{"Height", "Width", "Top", "Left", "Caption"}));
+    QCOMPARE(window.size, QSize(751, 572));
+    QCOMPARE(window.top, (1024 - 572) / 2);
+    QCOMPARE(window.left, (1280 - 751) / 2); // centred with the width the window kept
+    QCOMPARE(window.caption, QStringLiteral("カードスクライバ2008"));
+    QCOMPARE(s.windowTitle, QStringLiteral("カードスクライバ2008"));
+    QCOMPARE(s.printOffset, (PrintOffset{0, 0}));
+    QCOMPARE(s.helpFileName, QStringLiteral("カードスクライバ2008ヘルプガイド.pdf"));
+    QVERIFY(!QFile::exists(work + "Cardscriber.ini")); // reading creates nothing
+
+    writeMainWindowSettings(work, WindowValues{window.top, window.left, 572, 751, s.windowTitle}, s);
+    const IniFile ini = IniFile::load(work + "Cardscriber.ini");
+    QCOMPARE(ini.readString("Print30", "Caption", {}), QStringLiteral("カードスクライバ2008"));
+    QCOMPARE(ini.readInteger("Print30", "Width", 0), 751);
+    QCOMPARE(ini.readInteger("Settei", "Sayu", 99), 0);
+    QCOMPARE(ini.readInteger("Settei", "Jyoge", 99), 0);
+    QCOMPARE(ini.readString("Help", "FileName", {}), QStringLiteral("カードスクライバ2008ヘルプガイド.pdf"));
+    const QByteArray bytes = readAll(work + "Cardscriber.ini");
+    QVERIFY(bytes.startsWith("[Print30]\r\nTop="));
+    QVERIFY(!bytes.contains("\n\n"));
+    QCOMPARE(bytes.count('\n'), bytes.count("\r\n"));
+}
+
+void TestSettings::mainWindowValuesAndWriteBack()
+{
+    QTemporaryDir dir;
+    const QString work = dir.path() + u'/';
+    writeAll(work + "Cardscriber.ini",
+             sjis(QStringLiteral("[Print30]\r\nTop=5\r\nLeft=6\r\nHeight=700\r\nWidth=1000\r\nCaption=電話帳ゾ\r\n"
+                                 "[Settei]\r\nSayu=-25\r\nJyoge=10\r\n[Help]\r\nFileName=手引き.pdf\r\n")));
+    FakeWindow window(QSize(100, 100), true);
+    const MainSettings s = readMainWindowSettings(work, Screen, window);
+    QCOMPARE(window.size, QSize(751, 700));
+    QCOMPARE(window.top, 5);
+    QCOMPARE(window.left, 6);
+    QCOMPARE(s.windowTitle, QStringLiteral("電話帳ゾ"));
+    QCOMPARE(s.printOffset, (PrintOffset{-25, 10}));
+    QCOMPARE(s.helpFileName, QStringLiteral("手引き.pdf"));
+
+    writeMainWindowSettings(work, WindowValues{1, 2, 700, 751, s.windowTitle}, s);
+    const IniFile ini = IniFile::load(work + "Cardscriber.ini");
+    QCOMPARE(ini.readInteger("Print30", "Width", 0), 751);
+    QCOMPARE(ini.readInteger("Print30", "Top", 0), 1);
+    QCOMPARE(ini.readString("Print30", "Caption", {}), QStringLiteral("電話帳ゾ"));
+    QVERIFY(readAll(work + "Cardscriber.ini").contains(sjis(QStringLiteral("Caption=電話帳ゾ\r\n"))));
+}
+
+void TestSettings::readRules_data()
+{
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<int>("integer");
+    QTest::addColumn<QString>("string");
+    QTest::newRow("number") << QByteArray("V=42") << 42 << "42";
+    QTest::newRow("blanks around") << QByteArray("  V =  -7  ") << -7 << "-7";
+    QTest::newRow("empty value") << QByteArray("V=") << 1234 << "";
+    QTest::newRow("not a number") << QByteArray("V=12abc") << 1234 << "12abc";
+    QTest::newRow("hexadecimal") << QByteArray("V=$1F") << 31 << "$1F";
+    QTest::newRow("out of range") << QByteArray("V=99999999999") << 1234 << "99999999999";
+    QTest::newRow("quoted") << QByteArray("V=\"a b\"") << 1234 << "a b";
+    QTest::newRow("missing key") << QByteArray("W=1") << 1234 << "<default>";
+}
+
+void TestSettings::readRules()
+{
+    QFETCH(QByteArray, line);
+    QFETCH(int, integer);
+    QFETCH(QString, string);
+    const IniFile ini = IniFile::fromBytes("[S]\r\n" + line + "\r\n");
+    QCOMPARE(ini.readInteger("S", "V", 1234), integer);
+    QCOMPARE(ini.readString("S", "V", QStringLiteral("<default>")), string);
+}
+
+void TestSettings::namesAreCaseInsensitive()
+{
+    IniFile ini = IniFile::fromBytes("[print30]\nCAPTION=x\n");
+    QCOMPARE(ini.readString("Print30", "Caption", {}), QStringLiteral("x"));
+    ini.setValue("PRINT30", "caption", "y");
+    QCOMPARE(ini.toBytes(), QByteArray("[print30]\nCAPTION=y\n")); // spelling and line end kept
+}
+
+void TestSettings::japaneseNamesAndValues()
+{
+    // "ゾ" ends in 0x5D, the byte of "]": the section name must not be cut there.
+    const QByteArray bytes = sjis(QStringLiteral("[ゾーン]\r\nキーゾ=値ゾ\r\n[次]\r\nA=1\r\n"));
+    IniFile ini = IniFile::fromBytes(bytes);
+    QCOMPARE(ini.readString(QStringLiteral("ゾーン"), QStringLiteral("キーゾ"), {}), QStringLiteral("値ゾ"));
+    QCOMPARE(ini.readInteger(QStringLiteral("次"), "A", 0), 1);
+    QCOMPARE(ini.toBytes(), bytes);
+    ini.setValue(QStringLiteral("ゾーン"), QStringLiteral("新"), QStringLiteral("髙①"));
+    QCOMPARE(ini.toBytes(), sjis(QStringLiteral("[ゾーン]\r\nキーゾ=値ゾ\r\n新=髙①\r\n[次]\r\nA=1\r\n")));
+    // A value code page 932 cannot hold is not written at all rather than as "?".
+    ini.setValue("S", "K", QStringLiteral("café"));
+    QVERIFY(!ini.value("S", "K"));
+}
+
+void TestSettings::writingKeepsEverythingElse()
+{
+    QTemporaryDir dir;
+    const QString work = dir.path() + u'/';
+    const QByteArray other = sjis(QStringLiteral("; 手で書いた注釈\r\n[Other]\r\nKey = 値 \r\n\r\n[Version]\r\nTop=3\n"));
+    writeAll(work + "Cardscriber.ini", other + QByteArray("[Kotei]\r\nCaption=old\r\nExtra=1\r\n\x80\x80 broken\r\n"));
+    writeWindowSettings(work, SettingsWindow::Kotei, WindowValues{10, 20, 0, 0, QStringLiteral("固定")});
+    const QByteArray after = readAll(work + "Cardscriber.ini");
+    QVERIFY(after.startsWith(other));
+    // The unreadable line stays byte for byte; new keys go after the section's last key.
+    QVERIFY(after.endsWith(sjis(QStringLiteral("[Kotei]\r\nCaption=固定\r\nExtra=1\r\nTop=10\r\nLeft=20\r\n"))
+                           + QByteArray("\x80\x80 broken\r\n")));
+    const IniFile ini = IniFile::load(work + "Cardscriber.ini");
+    QCOMPARE(ini.readInteger("Kotei", "Top", 0), 10);
+    QCOMPARE(ini.readInteger("Kotei", "Left", 0), 20);
+    QCOMPARE(ini.readString("Kotei", "Caption", {}), QStringLiteral("固定"));
+    QCOMPARE(ini.readInteger("Kotei", "Extra", 0), 1);
+    QCOMPARE(ini.readInteger("Version", "Top", 0), 3);
+}
+
+void TestSettings::dialogsReadTheirOwnSection()
+{
+    QTemporaryDir dir;
+    const QString work = dir.path() + u'/';
+    writeAll(work + "Cardscriber.ini", sjis(QStringLiteral("[Settei]\r\nTop=1\r\nLeft=2\r\nCaption=位置\r\nSayu=30\r\nJyoge=-50\r\n")));
+    FakeWindow settei(QSize(300, 200));
+    PrintOffset offset{7, 7};
+    readWindowSettings(work, SettingsWindow::Settei, Screen, settei, &offset);
+    QCOMPARE(settei.order, (QStringList{"Top", "Left", "Caption"}));
+    QCOMPARE(settei.caption, QStringLiteral("位置"));
+    QCOMPARE(offset, (PrintOffset{30, -50}));
+
+    // The preview centres itself with its built-in size, then reads its own size.
+    FakeWindow preview(QSize(400, 300));
+    readWindowSettings(work, SettingsWindow::Preview, Screen, preview);
+    QCOMPARE(preview.order, (QStringList{"Top", "Left", "Height", "Width", "Caption"}));
+    QCOMPARE(preview.top, (1024 - 300) / 2);
+    QCOMPARE(preview.left, (1280 - 400) / 2);
+    QCOMPARE(preview.size, QSize(774, 600));
+    QCOMPARE(preview.caption, QStringLiteral("印刷プレビュー"));
+
+    const QList<QPair<SettingsWindow, QString>> captions{
+        {SettingsWindow::Version, QStringLiteral("バージョン情報")}, {SettingsWindow::Kotei, QStringLiteral("固定文字編集")},
+        {SettingsWindow::Ichiran, QStringLiteral("電話機シート選択")},
+        {SettingsWindow::Naisen, QStringLiteral("電話機シート一覧設定")}};
+    for (const auto& [window, caption] : captions) {
+        FakeWindow w(QSize(200, 100));
+        readWindowSettings(work, window, Screen, w);
+        QCOMPARE(w.caption, caption);
+        QCOMPARE(w.top, (1024 - 100) / 2);
+    }
+}
+
+void TestSettings::sheetListUsesTheSecondFile()
+{
+    QTemporaryDir dir;
+    const QString work = dir.path() + u'/';
+    writeWindowSettings(work, SettingsWindow::Naisen, WindowValues{4, 5, 0, 0, QStringLiteral("一覧")});
+    QVERIFY(!QFile::exists(work + "Cardscriber.ini"));
+    const IniFile ini = IniFile::load(work + "Cardscriber2.ini");
+    QCOMPARE(ini.readInteger("Naisen", "Top", 0), 4);
+    QCOMPARE(ini.readString("Naisen", "Caption", {}), QStringLiteral("一覧"));
+}
+
+void TestSettings::largerThanScreenGivesNegativePlace()
+{
+    QTemporaryDir dir;
+    FakeWindow big(QSize(2001, 1501));
+    readWindowSettings(dir.path() + u'/', SettingsWindow::Version, Screen, big);
+    QCOMPARE(big.top, -238);  // (1024 - 1501) / 2, truncated toward zero
+    QCOMPARE(big.left, -360); // (1280 - 2001) / 2
+    QCOMPARE(centredPosition(1024, 1501), -238);
+}
+
+void TestSettings::writeFailuresAreSilent()
+{
+    QTemporaryDir dir;
+    const QString work = dir.path() + "/missing/";
+    writeWindowSettings(work, SettingsWindow::Version, WindowValues{1, 1, 0, 0, "v"});
+    writeMainWindowSettings(work, WindowValues{}, MainSettings{});
+    QVERIFY(!QFileInfo::exists(work));
+}
+
+QTEST_APPLESS_MAIN(TestSettings)
+#include "test_settings.moc"
