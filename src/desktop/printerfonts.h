@@ -1,0 +1,23 @@
+// The font names the program offers for key and caption texts. On this desktop they come from
+// fontconfig with every localized family name, so Japanese fonts appear under their Japanese
+// names whatever the process locale, and the double-byte rule keeps exactly those.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace cs {
+
+// Every family name fontconfig knows, each localized name separately, sorted, without repeats.
+QStringList allPrinterFontNames();
+
+// True when the name holds a double-byte character of code page 932.
+bool isPrinterFontUsable(const QString& name);
+
+// allPrinterFontNames() narrowed to the usable names.
+QStringList printerFonts();
+
+// The first name of the family that passes isPrinterFontUsable, or the family itself.
+QString japaneseFamilyName(const QString& family);
+
+} // namespace cs

@@ -1,0 +1,111 @@
+#include "qtprompts.h"
+
+#include <QApplication>
+#include <QPushButton>
+
+namespace cs {
+namespace {
+
+const QString OkText = QStringLiteral("OK");
+const QString CancelText = QStringLiteral("キャンセル");
+const QString YesText = QStringLiteral("はい(&Y)");
+const QString NoText = QStringLiteral("いいえ(&N)");
+
+QWidget* dialogParent()
+{
+    if (QWidget* w = QApplication::activeModalWidget())
+        return w;
+    return QApplication::activeWindow();
+}
+
+} // namespace
+
+QMessageBox* QtPrompts::createBox(QMessageBox::Icon icon, const QString& title, const QString& text, Buttons buttons,
+                                  QWidget* parent)
+{
+    auto* box = new QMessageBox(parent);
+    box->setIcon(icon);
+    box->setWindowTitle(title);
+    box->setText(text);
+    box->setTextFormat(Qt::PlainText);
+    switch (buttons) {
+    case Buttons::Ok: {
+        QPushButton* ok = box->addButton(OkText, QMessageBox::AcceptRole);
+        box->setDefaultButton(ok);
+        box->setEscapeButton(ok);
+        break;
+    }
+    case Buttons::OkCancel: {
+        QPushButton* ok = box->addButton(OkText, QMessageBox::AcceptRole);
+        QPushButton* cancel = box->addButton(CancelText, QMessageBox::RejectRole);
+        box->setDefaultButton(ok);
+        box->setEscapeButton(cancel);
+        break;
+    }
+    case Buttons::YesNo: {
+        QPushButton* yes = box->addButton(YesText, QMessageBox::YesRole);
+        QPushButton* no = box->addButton(NoText, QMessageBox::NoRole);
+        box->setDefaultButton(yes);
+        box->setEscapeButton(no);
+        break;
+    }
+    }
+    return box;
+}
+
+Answer QtPrompts::run(QMessageBox::Icon icon, const QString& title, const QString& text, Buttons buttons)
+{
+    QMessageBox* box = createBox(icon, title, text, buttons, dialogParent());
+    box->exec();
+    const QAbstractButton* clicked = box->clickedButton();
+    const QString caption = clicked ? clicked->text() : QString();
+    delete box;
+    switch (buttons) {
+    case Buttons::Ok: return Answer::Ok;
+    case Buttons::OkCancel: return caption == OkText ? Answer::Ok : Answer::Cancel;
+    case Buttons::YesNo: return caption == YesText ? Answer::Yes : Answer::No;
+    }
+    return Answer::Cancel;
+}
+
+Answer QtPrompts::confirmOkCancel(const QString& text)
+{
+    return run(QMessageBox::Question, QStringLiteral("確認"), text, Buttons::OkCancel);
+}
+
+Answer QtPrompts::confirmYesNo(const QString& text)
+{
+    return run(QMessageBox::Question, QStringLiteral("確認"), text, Buttons::YesNo);
+}
+
+Answer QtPrompts::warningOkCancel(const QString& text)
+{
+    return run(QMessageBox::Warning, QStringLiteral("警告"), text, Buttons::OkCancel);
+}
+
+void QtPrompts::warning(const QString& text)
+{
+    run(QMessageBox::Warning, QStringLiteral("警告"), text, Buttons::Ok);
+}
+
+void QtPrompts::error(const QString& text)
+{
+    run(QMessageBox::Critical, QStringLiteral("エラー"), text, Buttons::Ok);
+}
+
+void QtPrompts::information(const QString& text)
+{
+    run(QMessageBox::Information, QStringLiteral("情報"), text, Buttons::Ok);
+}
+
+void QtPrompts::plain(const QString& text)
+{
+    run(QMessageBox::NoIcon, QString(), text, Buttons::Ok);
+}
+
+void QtPrompts::applicationError(const QString& text)
+{
+    run(QMessageBox::Critical, ApplicationTitle, text, Buttons::Ok);
+}
+
+} // namespace cs
