@@ -9,13 +9,7 @@
 #include <QSaveFile>
 
 namespace cs::cli {
-namespace {
 
-constexpr qint64 MaxJsonSize = 64 * 1024 * 1024;
-
-const OptionSpec OutputOption{QStringLiteral("output"), QStringLiteral("o"), true};
-
-// Reads a book the way the program's Open does: existence, format mark, then the blocks.
 bool loadBook(const QString& path, SheetBook& book, const Io& io)
 {
     if (!QFileInfo::exists(path)) {
@@ -39,6 +33,12 @@ bool loadBook(const QString& path, SheetBook& book, const Io& io)
     }
     return true;
 }
+
+namespace {
+
+constexpr qint64 MaxJsonSize = 64 * 1024 * 1024;
+
+const OptionSpec OutputOption{QStringLiteral("output"), QStringLiteral("o"), true};
 
 bool onePositional(const Arguments& args, const QString& command, const Io& io)
 {

@@ -1,6 +1,7 @@
 #include "commands.h"
 
 #include "bookcommands.h"
+#include "rendercommands.h"
 
 namespace cs::cli {
 
@@ -90,6 +91,7 @@ const std::vector<Subcommand>& subcommands()
     static const std::vector<Subcommand> table = [] {
         std::vector<Subcommand> t;
         appendBookCommands(t);
+        appendRenderCommands(t);
         return t;
     }();
     return table;

@@ -1,0 +1,319 @@
+#include "renderer.h"
+
+#include "model/cp932.h"
+#include "picturefile.h"
+#include "sheetpicture.h"
+
+#include <QFont>
+#include <QFontMetrics>
+#include <QPainter>
+#include <QPolygon>
+
+#include <cmath>
+
+namespace cs {
+namespace {
+
+// Lines, rectangles and the stretched picture land on exact device pixels; flat caps keep a
+// stroke between its two end points whatever the pen width.
+void prepareCanvas(QPainter& canvas)
+{
+    canvas.setRenderHint(QPainter::Antialiasing, false);
+    canvas.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    QPen pen = canvas.pen();
+    pen.setCapStyle(Qt::FlatCap);
+    pen.setJoinStyle(Qt::MiterJoin);
+    canvas.setPen(pen);
+}
+
+void setPenColour(QPainter& canvas, const QColor& colour)
+{
+    QPen pen = canvas.pen();
+    pen.setColor(colour);
+    pen.setStyle(Qt::SolidLine);
+    canvas.setPen(pen);
+}
+
+void setCanvasFont(QPainter& canvas, const Subroutins& units, const QByteArray& name, FontStyleSet style,
+                   int points)
+{
+    QFont font(cp932::toDisplay(name));
+    font.setBold(style & FontStyle::Bold);
+    font.setItalic(style & FontStyle::Italic);
+    font.setUnderline(style & FontStyle::Underline);
+    font.setStrikeOut(style & FontStyle::StrikeOut);
+    canvas.setFont(font);
+    units.setDeviceFontSize(points, canvas);
+}
+
+// One unbroken line with its top-left corner at (x, y); nothing clips it.
+void drawTextLine(QPainter& canvas, int x, int y, const QString& text)
+{
+    if (text.isEmpty())
+        return;
+    canvas.drawText(QPoint(x, y + canvas.fontMetrics().ascent()), text);
+}
+
+void drawCross(QPainter& canvas, const Subroutins& u)
+{
+    const double cx = u.offsetXmm;
+    const double cy = u.offsetYmm;
+    canvas.drawLine(QPoint(u.mmToDeviceX(cx - layout::CrossHalf), u.mmToDeviceY(cy)),
+                    QPoint(u.mmToDeviceX(cx + layout::CrossHalf), u.mmToDeviceY(cy)));
+    canvas.drawLine(QPoint(u.mmToDeviceX(cx), u.mmToDeviceY(cy - layout::CrossHalf)),
+                    QPoint(u.mmToDeviceX(cx), u.mmToDeviceY(cy + layout::CrossHalf)));
+}
+
+// A rectangle from R-relative millimetres.
+QRect fromR(const Subroutins& u, const MmRect& r)
+{
+    return u.mmToDeviceRect({u.rx() + r.left, u.ry() + r.top, u.rx() + r.right, u.ry() + r.bottom});
+}
+
+// Four strokes from the top-left corner clockwise back to it.
+void outline(QPainter& canvas, const QRect& r)
+{
+    const QPoint tl(r.left(), r.top());
+    const QPoint tr(r.left() + r.width(), r.top());
+    const QPoint br(r.left() + r.width(), r.top() + r.height());
+    const QPoint bl(r.left(), r.top() + r.height());
+    canvas.drawPolyline(QPolygon({tl, tr, br, bl, tl}));
+}
+
+void fillAndOutline(QPainter& canvas, const QRect& fill, const QRect& border)
+{
+    canvas.fillRect(fill, canvas.brush());
+    outline(canvas, border);
+}
+
+bool positionDrawn(PhoneType type, int position)
+{
+    return isPositionVisible(type, position);
+}
+
+void drawKeyCell(QPainter& canvas, const Subroutins& u, int position, const KeyCell& key)
+{
+    setCanvasFont(canvas, u, key.fontName, key.fontStyle, key.fontSize);
+    canvas.fillRect(fromR(u, layout::keyBackground(position)), toQColor(key.backColor));
+    canvas.setBrush(Qt::NoBrush);
+    canvas.setPen(QPen(toQColor(key.textColor), canvas.pen().widthF(), Qt::SolidLine, Qt::FlatCap));
+
+    const QString line1 = cp932::toDisplay(key.line1);
+    const QString line2 = cp932::toDisplay(key.line2);
+    const QFontMetrics metrics = canvas.fontMetrics();
+    const KeyTextBox box = keyTextBoxOnDevice(u, position);
+    const KeyTextPlacement at =
+        placeKeyText(box, key.alignment, key.layout, line1.isEmpty(), line2.isEmpty(), metrics.horizontalAdvance(line1),
+                     metrics.height(), metrics.horizontalAdvance(line2), metrics.height());
+    drawTextLine(canvas, at.x1, at.y1, line1);
+    if (at.twoLines)
+        drawTextLine(canvas, at.x2, at.y2, line2);
+}
+
+void drawCaption(QPainter& canvas, const Subroutins& u, int label, const FixedLabel& caption)
+{
+    setCanvasFont(canvas, u, caption.fontName, caption.fontStyle, caption.fontSize);
+    canvas.setBrush(Qt::NoBrush);
+    const int w = u.estimateTextWidthMm(static_cast<int>(caption.text.size()), canvas);
+    const int h = u.fontHeightMm(canvas);
+    const layout::Point anchor = layout::captionAnchor(label);
+    QPen pen = canvas.pen();
+    pen.setColor(toQColor(caption.textColor));
+    canvas.setPen(pen);
+    drawTextLine(canvas, u.mmToDeviceX(u.rx() + anchor.x - w / 2.0 + 0.5), u.mmToDeviceY(u.ry() + anchor.y - h - 1.5),
+                 cp932::toDisplay(caption.text));
+}
+
+void drawHalfRound(QPainter& canvas, const Subroutins& u)
+{
+    const layout::Point c = layout::halfRoundCentre();
+    const double r = layout::HalfRoundRadius;
+    const QRect bounds = fromR(u, {c.x - r, c.y - r, c.x + r, c.y + r});
+    const QPointF centre(bounds.left() + bounds.width() / 2.0, bounds.top() + bounds.height() / 2.0);
+    // Counter-clockwise from the radial through (C.x + 1, C.y - r) to the one through (C.x + 1, C.y + r).
+    const QPointF from(u.mmToDeviceX(u.rx() + c.x + 1.0), u.mmToDeviceY(u.ry() + c.y - r));
+    const QPointF to(u.mmToDeviceX(u.rx() + c.x + 1.0), u.mmToDeviceY(u.ry() + c.y + r));
+    const double degrees = 180.0 / M_PI;
+    const double start = std::atan2(centre.y() - from.y(), from.x() - centre.x()) * degrees;
+    double end = std::atan2(centre.y() - to.y(), to.x() - centre.x()) * degrees;
+    while (end <= start)
+        end += 360.0;
+    canvas.drawArc(bounds, qRound(start * 16), qRound((end - start) * 16));
+
+    const QRect block = fromR(u, {c.x, c.y - r, c.x + layout::HalfRoundRectWidth, c.y + r});
+    canvas.fillRect(block, Qt::white);
+    const QPoint tl(block.left(), block.top());
+    const QPoint tr(block.left() + block.width(), block.top());
+    const QPoint br(block.left() + block.width(), block.top() + block.height());
+    const QPoint bl(block.left(), block.top() + block.height());
+    canvas.drawPolyline(QPolygon({tl, tr, br, bl}));
+}
+
+void drawOverlay(QPainter& canvas, const Subroutins& u, const QColor& backColor, PhoneType type)
+{
+    setPenColour(canvas, Qt::black);
+    canvas.setBrush(Qt::white);
+    fillAndOutline(canvas, fromR(u, layout::displayWindow()), fromR(u, layout::displayWindow()));
+    canvas.drawEllipse(fromR(u, layout::smallCircle()));
+
+    canvas.fillRect(fromR(u, layout::separatorBand()), backColor);
+
+    setPenColour(canvas, Qt::black);
+    canvas.setBrush(Qt::white);
+    for (int position = 1; position <= KeyCount; ++position) {
+        if (!positionDrawn(type, position))
+            continue;
+        const QRect strip = fromR(u, layout::keyButtonStrip(position));
+        fillAndOutline(canvas, strip, strip);
+    }
+    for (int row = 1; row <= 4; ++row) {
+        for (int column = 1; column <= 3; ++column)
+            canvas.drawRect(fromR(u, layout::keyGridCell(column, row)));
+    }
+    for (int i = 1; i <= 3; ++i)
+        fillAndOutline(canvas, fromR(u, layout::bottomButton(i, 6.8)), fromR(u, layout::bottomButton(i, 6.9)));
+    for (int i = 1; i <= 3; ++i) {
+        const double height = i == 3 ? 6.9 : 6.8;
+        const QRect button = fromR(u, layout::rightButton(i, height));
+        fillAndOutline(canvas, button, button);
+    }
+    drawHalfRound(canvas, u);
+}
+
+// After the origins, the resolution and the busy pointer: pen and calibration.
+void setUp(QPainter& canvas, RenderContext& context)
+{
+    Subroutins& u = *context.units;
+    prepareCanvas(canvas);
+    u.setDevicePenWidth(1, canvas);
+    u.applyPrintOffset(context.printOffset);
+}
+
+} // namespace
+
+QColor toQColor(Color value)
+{
+    const auto v = static_cast<std::uint32_t>(value);
+    return QColor(static_cast<int>(v & 0xFF), static_cast<int>((v >> 8) & 0xFF), static_cast<int>((v >> 16) & 0xFF));
+}
+
+void drawStretchedBitmap(QPainter& canvas, int left, int top, int width, int height, const QImage& bitmap)
+{
+    // Drawn opaque: a picture with an alpha channel would otherwise blend with what lies below.
+    const QImage opaque = bitmap.hasAlphaChannel() ? bitmap.convertToFormat(QImage::Format_RGB32) : bitmap;
+    canvas.drawImage(QRect(left, top, width, height), opaque, opaque.rect());
+}
+
+KeyTextBox keyTextBoxOnDevice(const Subroutins& u, int position)
+{
+    const MmRect box = layout::keyTextBox(position);
+    return KeyTextBox{
+        u.mmToDeviceX(u.rx() + box.left),
+        u.mmToDeviceX(u.rx() + box.left + layout::KeyBoxWidth),
+        u.mmToDeviceY(u.ry() + box.top),
+        u.mmToDeviceY(u.ry() + box.top + layout::KeyBoxHeight),
+        u.mmToDeviceWidth(layout::KeyBoxWidth),
+        u.mmToDeviceHeight(layout::KeyBoxHeight),
+    };
+}
+
+KeyTextPlacement placeKeyText(const KeyTextBox& box, TextAlignment alignment, TextLayout layout, bool line1Empty,
+                              bool line2Empty, int tw1, int th1, int tw2, int th2)
+{
+    auto xFor = [&](int tw) {
+        switch (alignment) {
+        case TextAlignment::RightJustify: return box.right - tw;
+        case TextAlignment::Center: return box.left + roundHalfEven((box.boxWidth - tw) / 2.0);
+        default: return box.left;
+        }
+    };
+    auto yFor = [&](int height) {
+        switch (layout) {
+        case TextLayout::Center: return box.top + roundHalfEven((box.boxHeight - height) / 2.0);
+        case TextLayout::Bottom: return box.bottomLine - height - 1;
+        default: return box.top;
+        }
+    };
+    KeyTextPlacement at{};
+    at.x1 = xFor(tw1);
+    if (!line1Empty && line2Empty) {
+        at.y1 = yFor(th1);
+        at.twoLines = false;
+        return at;
+    }
+    at.twoLines = true;
+    at.y1 = yFor(th1 + th2);
+    at.x2 = xFor(tw2);
+    at.y2 = at.y1 + th1;
+    return at;
+}
+
+QString renderSheet(QPainter& canvas, int dpi, const QColor& backColor, const SheetSource& source,
+                    RenderContext& context)
+{
+    Subroutins& u = *context.units;
+    u.beginDrawing(dpi);
+    BusyScope busy(context.busyPointer);
+    setUp(canvas, context);
+    const Sheet& sheet = source.book->sheets[source.currentSheet];
+
+    QImage picture = source.sheetPicture;
+    if (picture.isNull()) {
+        if (sheet.backgroundImageFile.isEmpty()) {
+            picture = blankSheetPicture();
+        } else {
+            PictureFile file = readJpegFile(cp932::toDisplay(sheet.backgroundImageFile));
+            if (file.image.isNull())
+                return file.error;
+            picture = file.image;
+        }
+    }
+    drawStretchedBitmap(canvas, u.mmToDeviceX(u.rx() + layout::PictureLeft), u.mmToDeviceY(u.ry() + layout::PictureTop),
+                        u.mmToDeviceWidth(layout::PictureWidth), u.mmToDeviceHeight(layout::PictureHeight), picture);
+
+    setCanvasFont(canvas, u, sheetNameFontName(), FontStyle::Plain, 10);
+    setPenColour(canvas, Qt::black);
+    canvas.setBrush(Qt::NoBrush);
+    drawTextLine(canvas, u.mmToDeviceX(u.rx() + layout::SheetNameX), u.mmToDeviceY(u.ry() + layout::SheetNameY),
+                 cp932::toDisplay(sheet.name));
+
+    setPenColour(canvas, Qt::black);
+    drawCross(canvas, u);
+
+    for (int row = 1; row <= 5; ++row) {
+        for (int column = 1; column <= 6; ++column) {
+            const int position = (row - 1) * 6 + column;
+            if (!positionDrawn(sheet.phoneType, position))
+                continue;
+            const int key = position - source.keyNumberOffset;
+            if (!sheet.keys.contains(key))
+                continue;
+            drawKeyCell(canvas, u, position, sheet.keys[key]);
+        }
+    }
+
+    for (int label = 5; label <= FixedLabelCount; ++label)
+        drawCaption(canvas, u, label, sheet.fixedLabels[label]);
+
+    if (context.renderTarget == RenderForPreview)
+        drawOverlay(canvas, u, backColor, sheet.phoneType);
+    return QString();
+}
+
+void renderCalibrationMark(QPainter& canvas, int dpi, RenderContext& context, int& basePointColorIndex)
+{
+    Subroutins& u = *context.units;
+    u.beginDrawing(dpi);
+    BusyScope busy(context.busyPointer);
+    setUp(canvas, context);
+    switch (basePointColorIndex) {
+    case 0: setPenColour(canvas, toQColor(0xFF0000)); break;
+    case 1: setPenColour(canvas, toQColor(0x32CD32)); break;
+    case 2: setPenColour(canvas, toQColor(0x0000FF)); break;
+    default: setPenColour(canvas, canvas.pen().color()); break;
+    }
+    drawCross(canvas, u);
+    basePointColorIndex = (basePointColorIndex + 1) % 3;
+}
+
+} // namespace cs

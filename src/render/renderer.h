@@ -1,0 +1,70 @@
+// The sheet renderer: draws a sheet of the book, or the calibration cross alone, on any canvas at a
+// given resolution. The printed appearance of a sheet is decided here and nowhere else.
+#pragma once
+
+#include "desktop/busypointer.h"
+#include "model/sheetbook.h"
+#include "settings/windowsettings.h"
+#include "subroutins.h"
+
+#include <QColor>
+#include <QImage>
+#include <QString>
+
+class QPainter;
+
+namespace cs {
+
+constexpr int RenderForPrinter = 0;
+constexpr int RenderForPreview = 1;
+
+// What a drawing reads besides the canvas. The conversion state is overwritten by every drawing.
+struct RenderContext {
+    Subroutins* units = nullptr;
+    BusyPointer* busyPointer = nullptr;  // may be null where there is no screen
+    PrintOffset printOffset;
+    int renderTarget = RenderForPrinter;  // only RenderForPreview draws the telephone outline
+};
+
+struct SheetSource {
+    const SheetBook* book = nullptr;
+    int currentSheet = 1;
+    int keyNumberOffset = 0;
+    QImage sheetPicture;  // as composed for the sheet view; null means "not a bitmap yet"
+};
+
+// 0x00BBGGRR as a colour.
+QColor toQColor(Color value);
+
+// Draws the sheet. backColor fills the preview's separator band. Returns an empty string, or the
+// message of a background file that could not be read (the drawing then stops there).
+QString renderSheet(QPainter& canvas, int dpi, const QColor& backColor, const SheetSource& source,
+                    RenderContext& context);
+
+// Draws the calibration cross in the colour of basePointColorIndex (blue, lime green, red) and
+// moves the index on to the next colour.
+void renderCalibrationMark(QPainter& canvas, int dpi, RenderContext& context, int& basePointColorIndex);
+
+void drawStretchedBitmap(QPainter& canvas, int left, int top, int width, int height, const QImage& bitmap);
+
+// The device text box of a key position, and where its one or two lines go.
+struct KeyTextBox {
+    int left;
+    int right;
+    int top;
+    int bottomLine;
+    int boxWidth;
+    int boxHeight;
+};
+KeyTextBox keyTextBoxOnDevice(const Subroutins& units, int position);
+
+struct KeyTextPlacement {
+    int x1, y1;  // line 1
+    int x2, y2;  // line 2; unused for a single line
+    bool twoLines;
+};
+// tw/th: measured width and height of each line in pixels.
+KeyTextPlacement placeKeyText(const KeyTextBox& box, TextAlignment alignment, TextLayout layout, bool line1Empty,
+                              bool line2Empty, int tw1, int th1, int tw2, int th2);
+
+} // namespace cs
