@@ -1,0 +1,254 @@
+// cardscriber-cli check, export and import, run in-process.
+#include "cli/commands.h"
+#include "model/cp932.h"
+#include "model/sheetbookfile.h"
+
+#include <QBuffer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QtTest>
+
+using namespace cs;
+
+namespace {
+
+struct Result {
+    int code;
+    QByteArray out;
+    QString err;
+};
+
+Result runCli(const QStringList& args)
+{
+    QBuffer out;
+    QBuffer err;
+    out.open(QIODevice::WriteOnly);
+    err.open(QIODevice::WriteOnly);
+    const int code = cli::run(args, cli::Io{&out, &err});
+    return {code, out.data(), QString::fromUtf8(err.data())};
+}
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeAll(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+SheetBook resetOne()
+{
+    SheetBook book;
+    DocumentState state;
+    resetBook(book, state);
+    return book;
+}
+
+QByteArray sjis(const char* utf8)
+{
+    return cp932::encode(QString::fromUtf8(utf8)).value();
+}
+
+} // namespace
+
+class TestCliBook : public QObject {
+    Q_OBJECT
+private slots:
+    void exportOfResetBookHasTheDefaults();
+    void exportImportGivesTheSameBytes_data();
+    void exportImportGivesTheSameBytes();
+    void importFillsMissingFieldsWithDefaults();
+    void check_data();
+    void check();
+    void importErrorsNameThePlaceAndWriteNothing_data();
+    void importErrorsNameThePlaceAndWriteNothing();
+    void exportRefusesUndecodableText();
+    void usage();
+};
+
+void TestCliBook::exportOfResetBookHasTheDefaults()
+{
+    QTemporaryDir dir;
+    const QString tmr = dir.filePath("reset.tmr");
+    QVERIFY(!writeSheetBook(tmr, resetOne()));
+    const Result r = runCli({"export", tmr});
+    QCOMPARE(r.code, 0);
+    QVERIFY(!r.out.contains('.')); // every number is an integer
+    const QJsonArray sheets = QJsonDocument::fromJson(r.out).object().value("sheets").toArray();
+    QCOMPARE(sheets.size(), 40);
+    for (int n = 0; n < 40; ++n) {
+        const QJsonObject s = sheets[n].toObject();
+        QCOMPARE(s.value("reservedNumber").toInt(), n + 10);
+        QCOMPARE(s.value("name").toString(), QString());
+        QCOMPARE(s.value("phoneType").toInt(), 1);
+        QCOMPARE(s.value("imagePlacement").toInt(), 0);
+        QCOMPARE(s.value("backgroundImageFile").toString(), QString());
+        QCOMPARE(s.value("fixedLabels").toArray().size(), 10);
+        QCOMPARE(s.value("keys").toArray().size(), 30);
+    }
+    const QJsonObject label6 = sheets[0].toObject().value("fixedLabels").toArray()[5].toObject();
+    QCOMPARE(label6, (QJsonObject{{"text", QStringLiteral("機\u3000能")}, {"textColor", 0},
+                                  {"fontName", QStringLiteral("ＭＳ Ｐゴシック")}, {"fontStyle", 1}, {"fontSize", 11}}));
+    const QJsonObject key = sheets[39].toObject().value("keys").toArray()[29].toObject();
+    QCOMPARE(key, (QJsonObject{{"alignment", "taCenter"}, {"layout", "tlCenter"}, {"line1", ""}, {"line2", ""},
+                               {"backColor", 16777215}, {"textColor", 0}, {"fontName", QStringLiteral("ＭＳ Ｐゴシック")},
+                               {"fontStyle", 0}, {"fontSize", 9}}));
+}
+
+void TestCliBook::exportImportGivesTheSameBytes_data()
+{
+    QTest::addColumn<bool>("varied");
+    QTest::newRow("reset book") << false;
+    QTest::newRow("varied book") << true;
+}
+
+void TestCliBook::exportImportGivesTheSameBytes()
+{
+    QFETCH(bool, varied);
+    SheetBook book = resetOne();
+    if (varied) {
+        book.sheets[1].name = sjis("総務ソ髙①㎜");
+        book.sheets[1].phoneType = PhoneType::Buttons30;
+        book.sheets[2].backgroundImageFile = sjis("/home/総務/背景.jpg");
+        book.sheets[2].imagePlacement = ImagePlacement::Tile;
+        book.sheets[3].keys[7] = KeyCell{TextAlignment::RightJustify, TextLayout::Bottom, sjis("営業～"), sjis("201"),
+                                         -1, 255, sjis("IPAゴシック"), 15, -4};
+        book.sheets[4].fixedLabels[10].fontStyle = 255;
+        book.sheets[40].phoneType = static_cast<PhoneType>(-3);
+    }
+    QTemporaryDir dir;
+    const QString tmr = dir.filePath("a.tmr");
+    QVERIFY(!writeSheetBook(tmr, book));
+    QCOMPARE(runCli({"export", tmr, "-o", dir.filePath("a.json")}).code, 0);
+    const Result imported = runCli({"import", dir.filePath("a.json"), "-o", dir.filePath("b.tmr")});
+    QVERIFY2(imported.code == 0, qPrintable(imported.err));
+    const QByteArray bytes = readAll(dir.filePath("b.tmr"));
+    QCOMPARE(bytes, readAll(tmr));
+    QCOMPARE(bytes.count("\r\n"), 13040);
+}
+
+void TestCliBook::importFillsMissingFieldsWithDefaults()
+{
+    QTemporaryDir dir;
+    writeAll(dir.filePath("in.json"),
+             QStringLiteral(R"({"sheets":[{"name":"総務","keys":[{},{"line1":"内線","alignment":"taLeftJustify"}]},{}]})")
+                 .toUtf8());
+    QCOMPARE(runCli({"import", dir.filePath("in.json"), "-o", dir.filePath("out.tmr")}).code, 0);
+    SheetBook read = resetOne();
+    QVERIFY(!readSheetBook(dir.filePath("out.tmr"), read));
+    SheetBook expected = resetOne();
+    expected.sheets[1].name = sjis("総務");
+    expected.sheets[1].keys[2].line1 = sjis("内線");
+    expected.sheets[1].keys[2].alignment = TextAlignment::LeftJustify;
+    QVERIFY(read == expected);
+}
+
+void TestCliBook::check_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("message");
+    QByteArray good = sheetBookBytes(resetOne());
+    QByteArray bad = good;
+    bad.replace(bad.indexOf("CardScriberV2.0\r\n11\r\n") + 17, 2, "zz"); // sheet 2, reserved number, line 328
+    QTest::newRow("good") << good << 0 << QString();
+    QTest::newRow("bad number") << bad << 1 << QStringLiteral("入力値が数値ではありません (328 行目)");
+    QTest::newRow("other format") << QByteArray("CardScriberV1.0\r\n") << 1
+                                  << QStringLiteral("古い形式のファイルもしくは不明な形式です");
+}
+
+void TestCliBook::check()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(int, code);
+    QFETCH(QString, message);
+    QTemporaryDir dir;
+    writeAll(dir.filePath("a.tmr"), content);
+    const Result r = runCli({"check", dir.filePath("a.tmr")});
+    QCOMPARE(r.code, code);
+    QVERIFY2(r.err.contains(message), qPrintable(r.err));
+    QCOMPARE(r.err.isEmpty(), code == 0);
+
+    const Result missing = runCli({"check", dir.filePath("none.tmr")});
+    QCOMPARE(missing.code, 1);
+    QVERIFY(missing.err.contains(QStringLiteral("ファイルが存在しません。")));
+}
+
+void TestCliBook::importErrorsNameThePlaceAndWriteNothing_data()
+{
+    QTest::addColumn<QString>("json");
+    QTest::addColumn<QString>("place");
+    QString many = QStringLiteral("{\"sheets\":[") + QStringList(41, QStringLiteral("{}")).join(u',') + "]}";
+    QString manyKeys = QStringLiteral("{\"sheets\":[{\"keys\":[") + QStringList(31, QStringLiteral("{}")).join(u',') + "]}]}";
+    QString manyLabels =
+        QStringLiteral("{\"sheets\":[{\"fixedLabels\":[") + QStringList(11, QStringLiteral("{}")).join(u',') + "]}]}";
+    QTest::newRow("41 sheets") << many << "sheets";
+    QTest::newRow("31 keys") << manyKeys << "sheets[0].keys";
+    QTest::newRow("11 captions") << manyLabels << "sheets[0].fixedLabels";
+    QTest::newRow("wrong type") << R"({"sheets":[{},{},{},{"keys":[{},{},{},{},{},{},{},{},{},{},{},{},{"line1":5}]}]})"
+                                << "sheets[3].keys[12].line1 (sheet 4, key 13)";
+    QTest::newRow("unknown word") << R"({"sheets":[{"keys":[{"layout":"tlMiddle"}]}]})" << "sheets[0].keys[0].layout";
+    QTest::newRow("not code page 932") << R"({"sheets":[{"name":"café"}]})" << "sheets[0].name";
+    QTest::newRow("line break") << R"({"sheets":[{"fixedLabels":[{"text":"a\nb"}]}]})" << "sheets[0].fixedLabels[0].text";
+    QTest::newRow("style above a byte") << R"({"sheets":[{"keys":[{"fontStyle":256}]}]})" << "sheets[0].keys[0].fontStyle";
+    QTest::newRow("fraction") << R"({"sheets":[{"phoneType":0.5}]})" << "sheets[0].phoneType";
+    QTest::newRow("beyond 32 bits") << R"({"sheets":[{"reservedNumber":2147483648}]})" << "sheets[0].reservedNumber";
+    QTest::newRow("unknown field") << R"({"sheets":[{"nmae":"x"}]})" << "sheets[0].nmae";
+    QTest::newRow("sheet not an object") << R"({"sheets":[1]})" << "sheets[0]";
+    QTest::newRow("not JSON") << "{\"sheets\":[" << "invalid JSON";
+}
+
+void TestCliBook::importErrorsNameThePlaceAndWriteNothing()
+{
+    QFETCH(QString, json);
+    QFETCH(QString, place);
+    QTemporaryDir dir;
+    writeAll(dir.filePath("in.json"), json.toUtf8());
+    writeAll(dir.filePath("old.tmr"), "previous contents");
+    for (const QString& target : {dir.filePath("new.tmr"), dir.filePath("old.tmr")}) {
+        const Result r = runCli({"import", dir.filePath("in.json"), "-o", target});
+        QCOMPARE(r.code, 1);
+        QVERIFY2(r.err.contains(place), qPrintable(r.err));
+        QCOMPARE(r.err.count(u'\n'), 1);
+    }
+    QVERIFY(!QFile::exists(dir.filePath("new.tmr")));
+    QCOMPARE(readAll(dir.filePath("old.tmr")), QByteArray("previous contents"));
+}
+
+void TestCliBook::exportRefusesUndecodableText()
+{
+    SheetBook book = resetOne();
+    book.sheets[2].keys[3].line2 = "\x81\x7F";
+    QTemporaryDir dir;
+    QVERIFY(!writeSheetBook(dir.filePath("a.tmr"), book));
+    const Result r = runCli({"export", dir.filePath("a.tmr"), "-o", dir.filePath("a.json")});
+    QCOMPARE(r.code, 1);
+    QVERIFY2(r.err.contains("sheets[1].keys[2].line2"), qPrintable(r.err));
+    QVERIFY(!QFile::exists(dir.filePath("a.json")));
+}
+
+void TestCliBook::usage()
+{
+    QCOMPARE(runCli({}).code, 2);
+    QCOMPARE(runCli({"frobnicate"}).code, 2);
+    QCOMPARE(runCli({"check"}).code, 2);
+    QCOMPARE(runCli({"export", "a", "--bogus"}).code, 2);
+    QCOMPARE(runCli({"import", "a.json"}).code, 2);
+    const Result help = runCli({"--help"});
+    QCOMPARE(help.code, 0);
+    for (const char* c : {"check", "export", "import"}) {
+        QVERIFY(help.out.contains(c));
+        const Result sub = runCli({c, "--help"});
+        QCOMPARE(sub.code, 0);
+        QVERIFY(sub.out.startsWith("Usage: cardscriber-cli " + QByteArray(c)));
+    }
+}
+
+QTEST_GUILESS_MAIN(TestCliBook)
+#include "test_cli_book.moc"
