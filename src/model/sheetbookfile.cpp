@@ -10,7 +10,7 @@
 namespace cs {
 namespace {
 
-constexpr qint64 ChunkSize = 64 * 1024;
+constexpr qint64 ChunkSize = 256 * 1024;
 
 // Reads a file or a byte array line by line, with the reading rules of the format.
 class LineSource {
@@ -22,27 +22,39 @@ public:
     int failedErrno() const { return errno_; }
     int lineNumber() const { return line_; }
 
-    // A whole line without its end; empty at the end of the file.
-    QByteArray readLine()
+    // A whole line without its end; empty at the end of the file. The view stays valid until the
+    // next read.
+    QByteArrayView readLine()
     {
-        QByteArray result;
-        for (;;) {
-            if (pos_ >= buffer_.size() && !refill())
-                break;
-            const qsizetype lf = buffer_.indexOf('\n', pos_);
-            if (lf < 0) {
-                result.append(buffer_.constData() + pos_, buffer_.size() - pos_);
-                pos_ = buffer_.size();
-                continue;
-            }
-            result.append(buffer_.constData() + pos_, lf - pos_);
+        if (pos_ >= buffer_.size() && !refill())
+            return {};
+        qsizetype lf = buffer_.indexOf('\n', pos_);
+        QByteArrayView line;
+        if (lf >= 0) {
+            line = QByteArrayView(buffer_.constData() + pos_, lf - pos_);
             pos_ = lf + 1;
             ++line_;
-            if (result.endsWith('\r'))
-                result.chop(1);
-            return result;
+        } else {
+            // The line runs past this chunk: gather it.
+            spill_.clear();
+            for (;;) {
+                spill_.append(buffer_.constData() + pos_, buffer_.size() - pos_);
+                pos_ = buffer_.size();
+                if (!refill())
+                    break;
+                lf = buffer_.indexOf('\n', pos_);
+                if (lf >= 0) {
+                    spill_.append(buffer_.constData() + pos_, lf - pos_);
+                    pos_ = lf + 1;
+                    ++line_;
+                    break;
+                }
+            }
+            line = spill_;
         }
-        return result;
+        if (line.endsWith('\r'))
+            line.chop(1);
+        return line;
     }
 
     // An integer: blanks and line ends skipped, a token of at most 32 characters ending at the
@@ -134,6 +146,7 @@ private:
 
     QFile* file_ = nullptr;
     QByteArray buffer_;
+    QByteArray spill_;
     qsizetype pos_ = 0;
     int line_ = 0;  // number of line ends consumed so far
     int tokenLine_ = 0;
@@ -151,9 +164,26 @@ public:
 
     QByteArray string()
     {
-        QByteArray s = src_.readLine();
+        const QByteArrayView s = src_.readLine();
         checkIo();
-        return s;
+        return s.isEmpty() ? QByteArray() : s.toByteArray();
+    }
+
+    // A font name: books repeat the same few names hundreds of times, so equal names share one
+    // copy instead of each taking memory of its own.
+    QByteArray fontName()
+    {
+        const QByteArrayView s = src_.readLine();
+        checkIo();
+        if (s != QByteArrayView(lastFont_))
+            lastFont_ = s.toByteArray();
+        return lastFont_;
+    }
+
+    void skipLine()
+    {
+        src_.readLine();
+        checkIo();
     }
 
     std::int32_t integer()
@@ -169,7 +199,8 @@ public:
     template <typename Enum, typename Parse>
     void word(Enum& field, Parse parse)
     {
-        const QByteArray w = string();
+        const QByteArrayView w = src_.readLine();
+        checkIo();
         if (const auto v = parse(w))
             field = *v;
     }
@@ -182,6 +213,7 @@ private:
     }
 
     LineSource& src_;
+    QByteArray lastFont_;
 };
 
 std::optional<FileError> readBlocks(LineSource& src, SheetBook& book)
@@ -189,7 +221,7 @@ std::optional<FileError> readBlocks(LineSource& src, SheetBook& book)
     BlockReader in(src);
     try {
         for (Sheet& sheet : book.sheets) {
-            in.string(); // the format mark; only the file's first line is checked, by hasFormatMark
+            in.skipLine(); // the format mark; only the file's first line is checked, by hasFormatMark
             sheet.reservedNumber = in.integer();
             sheet.name = in.string();
             sheet.phoneType = static_cast<PhoneType>(in.integer());
@@ -198,7 +230,7 @@ std::optional<FileError> readBlocks(LineSource& src, SheetBook& book)
             for (FixedLabel& label : sheet.fixedLabels) {
                 label.text = in.string();
                 label.textColor = in.integer();
-                label.fontName = in.string();
+                label.fontName = in.fontName();
                 label.fontStyle = toFontStyle(in.integer());
                 label.fontSize = in.integer();
             }
@@ -209,7 +241,7 @@ std::optional<FileError> readBlocks(LineSource& src, SheetBook& book)
                 key.line2 = in.string();
                 key.backColor = in.integer();
                 key.textColor = in.integer();
-                key.fontName = in.string();
+                key.fontName = in.fontName();
                 key.fontStyle = toFontStyle(in.integer());
                 key.fontSize = in.integer();
             }
@@ -228,7 +260,7 @@ std::optional<FileError> openForReading(QFile& file)
     if (info.exists() && !info.isFile())
         return FileError{systemErrorText(info.isDir() ? EISDIR : EACCES), 0};
     errno = 0;
-    if (!file.open(QIODevice::ReadOnly)) {
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
         const int e = errno ? errno : (info.exists() ? EACCES : ENOENT);
         return FileError{systemErrorText(e), 0};
     }
@@ -283,18 +315,18 @@ const char* layoutWord(TextLayout l)
     return nullptr;
 }
 
-std::optional<TextAlignment> alignmentFromWord(const QByteArray& word)
+std::optional<TextAlignment> alignmentFromWord(QByteArrayView word)
 {
     for (auto a : {TextAlignment::LeftJustify, TextAlignment::RightJustify, TextAlignment::Center})
-        if (word == alignmentWord(a))
+        if (word == QByteArrayView(alignmentWord(a)))
             return a;
     return std::nullopt;
 }
 
-std::optional<TextLayout> layoutFromWord(const QByteArray& word)
+std::optional<TextLayout> layoutFromWord(QByteArrayView word)
 {
     for (auto l : {TextLayout::Top, TextLayout::Center, TextLayout::Bottom})
-        if (word == layoutWord(l))
+        if (word == QByteArrayView(layoutWord(l)))
             return l;
     return std::nullopt;
 }
@@ -305,10 +337,10 @@ FormatCheck hasFormatMark(const QString& path)
     if (auto error = openForReading(file))
         return FormatCheck{false, error};
     LineSource src(&file);
-    const QByteArray first = src.readLine();
+    const QByteArrayView first = src.readLine();
     if (src.failed())
         return FormatCheck{false, FileError{systemErrorText(src.failedErrno()), 0}};
-    return FormatCheck{first == FormatMark, std::nullopt};
+    return FormatCheck{first == QByteArrayView(FormatMark), std::nullopt};
 }
 
 std::optional<FileError> readSheetBook(const QString& path, SheetBook& book)

@@ -6,6 +6,7 @@
 #include "sheetbook.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <optional>
 
@@ -39,7 +40,7 @@ std::optional<FileError> writeSheetBook(const QString& path, const SheetBook& bo
 // File words of the byte-wide enums; nullptr for a value without a word.
 const char* alignmentWord(TextAlignment a);
 const char* layoutWord(TextLayout l);
-std::optional<TextAlignment> alignmentFromWord(const QByteArray& word);
-std::optional<TextLayout> layoutFromWord(const QByteArray& word);
+std::optional<TextAlignment> alignmentFromWord(QByteArrayView word);
+std::optional<TextLayout> layoutFromWord(QByteArrayView word);
 
 } // namespace cs
