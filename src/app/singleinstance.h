@@ -1,0 +1,33 @@
+// One running editor per user: a new process asks the running one, over a per-user local
+// socket, for its main window's title, and only when that title is exactly the application
+// title does it bring that window forward and end.
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+class QLocalServer;
+class QWidget;
+
+namespace cs {
+
+QString instanceSocketName();
+
+// In the new process: true when a running instance was found and brought forward.
+bool raiseRunningInstance(const QString& socketName = instanceSocketName());
+
+// In the running process: answers the questions of new processes about `window`.
+class InstanceServer : public QObject {
+    Q_OBJECT
+public:
+    InstanceServer(QWidget* window, const QString& socketName = instanceSocketName());
+    bool isListening() const;
+
+private:
+    void answer();
+
+    QWidget* window_;
+    QLocalServer* server_;
+};
+
+} // namespace cs

@@ -1,0 +1,291 @@
+#include "clipboard.h"
+
+#include <optional>
+
+namespace cs {
+namespace {
+
+void copyFormatFields(KeyCell& to, const KeyCell& from)
+{
+    to.alignment = from.alignment;
+    to.layout = from.layout;
+    to.backColor = from.backColor;
+    to.textColor = from.textColor;
+    to.fontName = from.fontName;
+    to.fontStyle = from.fontStyle;
+    to.fontSize = from.fontSize;
+}
+
+} // namespace
+
+KeyCell defaultKey()
+{
+    KeyCell key;
+    key.alignment = TextAlignment::Center;
+    key.layout = TextLayout::Center;
+    key.backColor = White;
+    key.textColor = Black;
+    key.fontName = defaultFontName();
+    key.fontStyle = FontStyle::Plain;
+    key.fontSize = 9;
+    return key;
+}
+
+void KeyClipboard::setAvailability(std::optional<bool> paste, std::optional<bool> formatPaste,
+                                   std::optional<bool> pasteAll, std::optional<bool> deselect, std::optional<bool> undo)
+{
+    const EditAvailability before = available_;
+    if (paste)
+        available_.paste = *paste;
+    if (formatPaste)
+        available_.formatPaste = *formatPaste;
+    if (pasteAll)
+        available_.pasteAll = *pasteAll;
+    if (deselect)
+        available_.deselect = *deselect;
+    if (undo)
+        available_.undo = *undo;
+    if (availabilityChanged_ && !(before == available_))
+        availabilityChanged_(available_);
+}
+
+KeyCell& KeyClipboard::undoTarget()
+{
+    return doc_.book.sheets[undoSheet_].keys[undoKey_ - undoKeyOffset_];
+}
+
+void KeyClipboard::redrawUndoKey()
+{
+    if (!undoSheetShown())
+        return;
+    showKey(undoKey_);
+    call(display_.showSelection);
+}
+
+void KeyClipboard::copyKey(KeyCopyMode mode)
+{
+    keyCopyMode_ = mode;
+    copyBuffer_[1] = selectedKey(doc_.book, doc_.state);
+    setAvailability(true, false, false, true, false);
+    if (mode == KeyCopyMode::Cut) {
+        undoSheet_ = doc_.state.currentSheet;
+        undoKey_ = doc_.state.currentKey;
+        undoKeyOffset_ = doc_.state.keyNumberOffset;
+        undoBuffer_[1] = selectedKey(doc_.book, doc_.state);
+        selectedKey(doc_.book, doc_.state) = defaultKey();
+        showKey(doc_.state.currentKey);
+        call(display_.showSelection);
+        setAvailability({}, {}, {}, {}, true);
+    }
+    allCopyMode_ = AllCopyMode::None;
+    formatCopied_ = false;
+    undoKinds_ = 0;
+}
+
+void KeyClipboard::pasteKey()
+{
+    undoSheet_ = doc_.state.currentSheet;
+    undoKey_ = doc_.state.currentKey;
+    undoKeyOffset_ = doc_.state.keyNumberOffset;
+    undoBuffer_[1] = selectedKey(doc_.book, doc_.state);
+    selectedKey(doc_.book, doc_.state) = copyBuffer_[1];
+    setAvailability({}, {}, {}, {}, true);
+    showKey(doc_.state.currentKey);
+    call(display_.showSelection);
+}
+
+void KeyClipboard::copyAllKeys(AllCopyMode mode)
+{
+    Sheet& sheet = doc_.sheet();
+    copiedPhoneType_ = sheet.phoneType;
+    for (int k = 1; k <= KeyCount; ++k) {
+        copyBuffer_[k] = sheet.keys[k];
+        if (mode == AllCopyMode::CutAll) {
+            undoSheet_ = doc_.state.currentSheet;
+            undoKey_ = doc_.state.currentKey;
+            undoKeyOffset_ = doc_.state.keyNumberOffset;
+            undoBuffer_[k] = sheet.keys[k];
+            sheet.keys[k] = defaultKey();
+            showKey(k);
+        }
+    }
+    if (mode == AllCopyMode::CutAll)
+        undoPhoneType_ = sheet.phoneType;
+    keyCopyMode_ = KeyCopyMode::None;
+    formatCopied_ = false;
+    undoKinds_ = 0;
+    allCopyMode_ = mode;
+    setAvailability(false, false, true, true, mode == AllCopyMode::CutAll);
+    call(display_.showSelection);
+}
+
+void KeyClipboard::pasteAllKeys()
+{
+    Sheet& sheet = doc_.sheet();
+    undoSheet_ = doc_.state.currentSheet;
+    undoPhoneType_ = sheet.phoneType;
+    for (int k = 1; k <= KeyCount; ++k)
+        undoBuffer_[k] = sheet.keys[k];
+    sheet.phoneType = copiedPhoneType_;
+    call(display_.showSheetHeader);
+    for (int k = 1; k <= KeyCount; ++k) {
+        sheet.keys[k] = copyBuffer_[k];
+        if (isPositionVisible(sheet.phoneType, k))
+            showKey(k);
+    }
+    call(display_.showSelection);
+    setAvailability({}, {}, {}, {}, true);
+}
+
+void KeyClipboard::copyFormat()
+{
+    formatCopied_ = true;
+    copyFormatFields(copyBuffer_[1], selectedKey(doc_.book, doc_.state));
+    keyCopyMode_ = KeyCopyMode::None;
+    allCopyMode_ = AllCopyMode::None;
+    undoKinds_ = 0;
+    setAvailability(false, true, false, true, false);
+}
+
+void KeyClipboard::pasteFormat()
+{
+    undoSheet_ = doc_.state.currentSheet;
+    undoKey_ = doc_.state.currentKey;
+    undoKeyOffset_ = doc_.state.keyNumberOffset;
+    undoBuffer_[1] = selectedKey(doc_.book, doc_.state);
+    copyFormatFields(selectedKey(doc_.book, doc_.state), copyBuffer_[1]);
+    setAvailability({}, {}, {}, {}, true);
+    showKey(doc_.state.currentKey);
+    call(display_.showSelection);
+}
+
+void KeyClipboard::clearClipboard()
+{
+    keyCopyMode_ = KeyCopyMode::None;
+    allCopyMode_ = AllCopyMode::None;
+    formatCopied_ = false;
+    undoKinds_ = 0;
+    setAvailability(false, false, false, false, false);
+}
+
+void KeyClipboard::recordKeyUndo(UndoKinds kinds, const KeyCell& oldValues)
+{
+    keyCopyMode_ = KeyCopyMode::None;
+    allCopyMode_ = AllCopyMode::None;
+    formatCopied_ = false;
+    undoKinds_ = kinds;
+    undoSheet_ = doc_.state.currentSheet;
+    undoKey_ = doc_.state.currentKey;
+    undoKeyOffset_ = doc_.state.keyNumberOffset;
+    KeyCell& kept = copyBuffer_[1];
+    if (kinds & UndoKind::FontName)
+        kept.fontName = oldValues.fontName;
+    if (kinds & UndoKind::FontSize)
+        kept.fontSize = oldValues.fontSize;
+    if (kinds & UndoKind::FontStyle)
+        kept.fontStyle = oldValues.fontStyle;
+    if (kinds & UndoKind::TextColor)
+        kept.textColor = oldValues.textColor;
+    if (kinds & UndoKind::BackColor)
+        kept.backColor = oldValues.backColor;
+    if (kinds & UndoKind::Text) {
+        kept.line1 = oldValues.line1;
+        kept.line2 = oldValues.line2;
+    }
+    if (kinds & UndoKind::Alignment)
+        kept.alignment = oldValues.alignment;
+    if (kinds & UndoKind::Layout)
+        kept.layout = oldValues.layout;
+    setAvailability(false, false, false, false, true);
+}
+
+void KeyClipboard::recordFixedUndo(UndoKinds kinds, const FixedLabel& oldValues)
+{
+    keyCopyMode_ = KeyCopyMode::None;
+    allCopyMode_ = AllCopyMode::None;
+    formatCopied_ = false;
+    undoKinds_ = kinds;
+    undoSheet_ = doc_.state.currentSheet;
+    fixedUndoSheet_ = doc_.state.currentSheet;
+    fixedUndoLabel_ = doc_.state.currentFixedLabel;
+    fixedUndoValues_ = oldValues;
+    // Nothing a paste could write would be restored by Undo now, so no paste is offered.
+    setAvailability(false, false, false, false, true);
+}
+
+void KeyClipboard::undo()
+{
+    Sheet& sheet = doc_.book.sheets[undoSheet_];
+    const bool shown = undoSheetShown();
+
+    if (keyCopyMode_ != KeyCopyMode::None) {
+        undoTarget() = undoBuffer_[1];
+        redrawUndoKey();
+    }
+    if (allCopyMode_ != AllCopyMode::None) {
+        sheet.phoneType = undoPhoneType_;
+        if (shown)
+            call(display_.showSheetHeader);
+        for (int k = 1; k <= KeyCount; ++k) {
+            sheet.keys[k] = undoBuffer_[k];
+            if (shown && isPositionVisible(sheet.phoneType, k))
+                showKey(k);
+        }
+        if (shown)
+            call(display_.showSelection);
+    }
+    if (formatCopied_) {
+        copyFormatFields(undoTarget(), undoBuffer_[1]);
+        redrawUndoKey();
+    }
+    const KeyCell& kept = copyBuffer_[1];
+    if (undoKinds_ & UndoKind::BackColor) {
+        undoTarget().backColor = kept.backColor;
+        redrawUndoKey();
+    }
+    if (undoKinds_ & (UndoKind::FontName | UndoKind::FontSize | UndoKind::FontStyle | UndoKind::TextColor)) {
+        KeyCell& key = undoTarget();
+        if (undoKinds_ & UndoKind::FontName)
+            key.fontName = kept.fontName;
+        if (undoKinds_ & UndoKind::FontSize)
+            key.fontSize = kept.fontSize;
+        if (undoKinds_ & UndoKind::FontStyle)
+            key.fontStyle = kept.fontStyle;
+        if (undoKinds_ & UndoKind::TextColor)
+            key.textColor = kept.textColor;
+        redrawUndoKey();
+    }
+    if (undoKinds_ & UndoKind::Text) {
+        undoTarget().line1 = kept.line1;
+        undoTarget().line2 = kept.line2;
+        redrawUndoKey();
+    }
+    if (undoKinds_ & UndoKind::Alignment) {
+        undoTarget().alignment = kept.alignment;
+        redrawUndoKey();
+    }
+    if (undoKinds_ & UndoKind::Layout) {
+        undoTarget().layout = kept.layout;
+        redrawUndoKey();
+    }
+    constexpr UndoKinds fixedKinds =
+        UndoKind::FixedFontName | UndoKind::FixedFontSize | UndoKind::FixedFontStyle | UndoKind::FixedTextColor;
+    if (undoKinds_ & fixedKinds) {
+        FixedLabel& label = doc_.book.sheets[fixedUndoSheet_].fixedLabels[fixedUndoLabel_];
+        if (undoKinds_ & UndoKind::FixedTextColor)
+            label.textColor = fixedUndoValues_.textColor;
+        if (undoKinds_ & UndoKind::FixedFontName)
+            label.fontName = fixedUndoValues_.fontName;
+        if (undoKinds_ & UndoKind::FixedFontStyle)
+            label.fontStyle = fixedUndoValues_.fontStyle;
+        if (undoKinds_ & UndoKind::FixedFontSize)
+            label.fontSize = fixedUndoValues_.fontSize;
+        if (fixedUndoSheet_ == doc_.state.currentSheet) {
+            call(display_.showFixedLabels);
+            call(display_.showSelection);
+        }
+    }
+    setAvailability({}, {}, {}, {}, false);
+}
+
+} // namespace cs

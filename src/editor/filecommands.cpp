@@ -1,0 +1,99 @@
+#include "filecommands.h"
+
+#include "desktop/prompts.h"
+#include "model/sheetbookfile.h"
+
+#include <QFileInfo>
+
+namespace cs {
+
+FileFilter FileCommands::filter()
+{
+    return FileFilter{QStringLiteral("示名条片ﾌｧｲﾙ"), QStringLiteral("*.tmr")};
+}
+
+QString FileCommands::captionWithFile(const QString& windowTitle, const QString& path)
+{
+    return windowTitle + QStringLiteral("＜") + QFileInfo(path).fileName() + QStringLiteral("＞");
+}
+
+void FileCommands::bringToCleanState()
+{
+    if (host_.showBlankPicture)
+        host_.showBlankPicture();
+    resetBook(doc_.book, doc_.state);
+    clipboard_.clearClipboard();
+}
+
+void FileCommands::newSheetBook()
+{
+    if (desktop_.prompts->confirmOkCancel(QStringLiteral("新規作成しますか？")) != Answer::Ok)
+        return;
+    host_.setCaption(host_.windowTitle());
+    bringToCleanState();
+    host_.showWholeSheet();
+    savePath_.clear();
+    openPath_.clear();
+}
+
+void FileCommands::loadSheetBook()
+{
+    const auto chosen = desktop_.files->openFile(openPath_, filter(), defaultSuffix());
+    if (!chosen)
+        return;
+    openPath_ = *chosen;
+    if (!QFileInfo::exists(openPath_)) {
+        desktop_.prompts->error(QStringLiteral("ファイルが存在しません。"));
+        return;
+    }
+    const FormatCheck check = hasFormatMark(openPath_);
+    if (check.error) {
+        desktop_.prompts->applicationError(check.error->message);
+        return;
+    }
+    if (!check.hasMark) {
+        desktop_.prompts->plain(QStringLiteral("古い形式のファイルもしくは不明な形式です"));
+        return;
+    }
+    std::optional<FileError> error;
+    {
+        BusyScope busy(desktop_.busy);
+        bringToCleanState();
+        error = readSheetBook(openPath_, doc_.book);
+        host_.showWholeSheet();
+        if (!error) {
+            host_.setCaption(captionWithFile(host_.windowTitle(), openPath_));
+            savePath_ = openPath_;
+        }
+    }
+    if (error) {
+        desktop_.prompts->applicationError(error->describe());
+        return;
+    }
+    desktop_.prompts->information(QStringLiteral("読込が終了しました。"));
+}
+
+void FileCommands::saveSheetBook()
+{
+    const auto chosen = desktop_.files->saveFile(savePath_, filter(), defaultSuffix());
+    if (!chosen)
+        return;
+    savePath_ = *chosen;
+    if (QFileInfo::exists(savePath_)
+        && desktop_.prompts->confirmOkCancel(QStringLiteral("既にファイルが存在します。上書きしますか？")) != Answer::Ok)
+        return;
+    std::optional<FileError> error;
+    {
+        BusyScope busy(desktop_.busy);
+        error = writeSheetBook(savePath_, doc_.book);
+        if (!error)
+            host_.setCaption(captionWithFile(host_.windowTitle(), savePath_));
+    }
+    if (error) {
+        desktop_.prompts->error(QStringLiteral("ファイルの保存に失敗しました。"));
+        return;
+    }
+    desktop_.prompts->information(QStringLiteral("保存が終了しました。"));
+}
+
+} // namespace cs
