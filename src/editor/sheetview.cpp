@@ -161,6 +161,9 @@ void SheetView::buildCanvas()
     sheetArea_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     sheetArea_->setFocusPolicy(Qt::StrongFocus);
     sheetArea_->setBackgroundRole(QPalette::Base);
+    // A two-pixel sunken border leaves a 613-pixel view, so the 267-pixel start is in range.
+    sheetArea_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    sheetArea_->setLineWidth(2);
 
     canvas_ = new QWidget;
     canvas_->setObjectName(QStringLiteral("MainPanel"));

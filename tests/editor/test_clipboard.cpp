@@ -1,0 +1,353 @@
+// The editor's clipboard and undo: every command's effect on the book, the availability table,
+// and what Undo restores, also on a sheet that is not shown.
+#include "editor/clipboard.h"
+#include "model/cp932.h"
+
+#include <QtTest>
+
+using namespace cs;
+
+namespace {
+
+// Records the display calls so a test can tell what was redrawn.
+struct Recorder {
+    QList<int> keys;
+    int selections = 0;
+    int headers = 0;
+    int fixedLabels = 0;
+    SheetDisplay display(EditorDocument& doc)
+    {
+        return SheetDisplay{[this](int p) { keys << p; }, [this] { ++selections; },
+                            [this, &doc] {
+                                ++headers;
+                                // As the view does: a new phone type lays the view out again.
+                                const int type = static_cast<int>(doc.sheet().phoneType);
+                                if (type != doc.state.displayedPhoneType) {
+                                    doc.state.displayedPhoneType = type;
+                                    doc.state.keyNumberOffset = keyNumberOffsetFor(doc.sheet().phoneType);
+                                    doc.state.currentKey = firstPositionFor(doc.sheet().phoneType);
+                                }
+                            },
+                            [this] { ++fixedLabels; }};
+    }
+};
+
+struct Fixture {
+    EditorDocument doc;
+    KeyClipboard clip{doc};
+    Recorder rec;
+    Fixture()
+    {
+        resetBook(doc.book, doc.state);
+        // Sheet 1 shown in the 18-key layout with key 01 selected, as after start-up.
+        doc.state.displayedPhoneType = 1;
+        doc.state.keyNumberOffset = 6;
+        doc.state.currentKey = 7;
+        clip.setDisplay(rec.display(doc));
+        clip.clearClipboard();
+    }
+    KeyCell& key(int sheet, int k) { return doc.book.sheets[sheet].keys[k]; }
+    void select(int sheet, int position)
+    {
+        doc.state.currentSheet = sheet;
+        doc.state.currentKey = position;
+    }
+};
+
+KeyCell sample(const char* text)
+{
+    KeyCell k = defaultKey();
+    k.line1 = text;
+    k.line2 = "2";
+    k.backColor = 0x0000FF;
+    k.textColor = 0x00FF00;
+    k.fontStyle = FontStyle::Bold;
+    k.fontSize = 14;
+    k.alignment = TextAlignment::RightJustify;
+    k.layout = TextLayout::Bottom;
+    return k;
+}
+
+using A = EditAvailability;
+
+} // namespace
+
+class TestClipboard : public QObject {
+    Q_OBJECT
+private slots:
+    void availabilityAfterEachCommand_data();
+    void availabilityAfterEachCommand();
+    void cutClearsAtOnceAndUndoRestoresThePastedOverKey();
+    void undoAfterCutKeepsTheClipboard();
+    void copyBetweenSheetsAndUndo();
+    void copyAllOntoAnEighteenKeySheetAndUndo();
+    void cutAllClearsHiddenKeysToo();
+    void formatCopyKeepsText();
+    void attributeChangeEndsAPendingCopy();
+    void undoRestoresOnlyTheLastChange();
+    void undoOnASheetThatIsNotShown();
+    void fixedCaptionUndoRestoresThatCaption();
+    void modesAreExclusive();
+};
+
+void TestClipboard::availabilityAfterEachCommand_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<A>("after");
+    //                                   paste formatPaste pasteAll deselect undo
+    QTest::newRow("copy") << "copy" << A{true, false, false, true, false};
+    QTest::newRow("cut") << "cut" << A{true, false, false, true, true};
+    QTest::newRow("copy all") << "copyAll" << A{false, false, true, true, false};
+    QTest::newRow("cut all") << "cutAll" << A{false, false, true, true, true};
+    QTest::newRow("format copy") << "copyFormat" << A{false, true, false, true, false};
+    QTest::newRow("copy, paste") << "copy,paste" << A{true, false, false, true, true};
+    QTest::newRow("copy all, paste all") << "copyAll,pasteAll" << A{false, false, true, true, true};
+    QTest::newRow("format copy, paste") << "copyFormat,pasteFormat" << A{false, true, false, true, true};
+    QTest::newRow("cut, undo") << "cut,undo" << A{true, false, false, true, false};
+    QTest::newRow("cut, deselect") << "cut,deselect" << A{false, false, false, false, false};
+    QTest::newRow("copy, key change") << "copy,record" << A{false, false, false, false, true};
+    QTest::newRow("copy all, caption change") << "copyAll,recordFixed" << A{false, false, false, false, true};
+    QTest::newRow("undo, undo") << "cut,undo,undo" << A{true, false, false, true, false};
+}
+
+void TestClipboard::availabilityAfterEachCommand()
+{
+    QFETCH(QString, command);
+    QFETCH(A, after);
+    Fixture f;
+    QCOMPARE(f.clip.availability(), A{});
+    A reported;
+    f.clip.setAvailabilityChanged([&](const A& a) { reported = a; });
+    for (const QString& c : command.split(u',')) {
+        if (c == "copy") f.clip.copyKey(KeyCopyMode::Copy);
+        else if (c == "cut") f.clip.copyKey(KeyCopyMode::Cut);
+        else if (c == "paste") f.clip.pasteKey();
+        else if (c == "copyAll") f.clip.copyAllKeys(AllCopyMode::CopyAll);
+        else if (c == "cutAll") f.clip.copyAllKeys(AllCopyMode::CutAll);
+        else if (c == "pasteAll") f.clip.pasteAllKeys();
+        else if (c == "copyFormat") f.clip.copyFormat();
+        else if (c == "pasteFormat") f.clip.pasteFormat();
+        else if (c == "deselect") f.clip.clearClipboard();
+        else if (c == "undo") f.clip.undo();
+        else if (c == "record") f.clip.recordKeyUndo(UndoKind::BackColor, f.key(1, 1));
+        else if (c == "recordFixed") f.clip.recordFixedUndo(UndoKind::FixedTextColor, f.doc.book.sheets[1].fixedLabels[7]);
+        else QFAIL("unknown command in the table");
+    }
+    QCOMPARE(f.clip.availability(), after);
+    QCOMPARE(reported, after);
+}
+
+void TestClipboard::cutClearsAtOnceAndUndoRestoresThePastedOverKey()
+{
+    Fixture f;
+    f.key(1, 1) = sample("cut me");
+    f.key(1, 2) = sample("target");
+    f.select(1, 7);
+    f.clip.copyKey(KeyCopyMode::Cut);
+    QCOMPARE(f.key(1, 1), defaultKey());
+    QCOMPARE(f.rec.keys, QList<int>{7});
+    f.select(1, 8);
+    f.clip.pasteKey();
+    QCOMPARE(f.key(1, 2).line1, QByteArray("cut me"));
+    f.clip.undo();
+    QCOMPARE(f.key(1, 2), sample("target"));
+    QCOMPARE(f.key(1, 1), defaultKey()); // the cut key stays cut
+    QCOMPARE(f.rec.keys.last(), 8);
+}
+
+void TestClipboard::undoAfterCutKeepsTheClipboard()
+{
+    Fixture f;
+    f.key(1, 1) = sample("cut me");
+    f.clip.copyKey(KeyCopyMode::Cut);
+    f.clip.undo();
+    QCOMPARE(f.key(1, 1), sample("cut me"));
+    QVERIFY(f.clip.availability().paste);
+    f.select(1, 9);
+    f.clip.pasteKey();
+    QCOMPARE(f.key(1, 3), sample("cut me"));
+}
+
+void TestClipboard::copyBetweenSheetsAndUndo()
+{
+    Fixture f;
+    f.key(3, 1) = sample("from 3");
+    f.key(5, 1) = sample("old 5");
+    f.select(3, 7);
+    f.clip.copyKey(KeyCopyMode::Copy);
+    QVERIFY(f.rec.keys.isEmpty()); // Copy redraws nothing
+    f.select(5, 7);
+    f.clip.pasteKey();
+    QCOMPARE(f.key(5, 1), sample("from 3"));
+    QCOMPARE(f.key(3, 1), sample("from 3"));
+    f.clip.undo();
+    QCOMPARE(f.key(5, 1), sample("old 5"));
+}
+
+void TestClipboard::copyAllOntoAnEighteenKeySheetAndUndo()
+{
+    Fixture f;
+    Sheet& source = f.doc.book.sheets[2];
+    source.phoneType = PhoneType::Buttons30;
+    for (int k = 1; k <= 30; ++k)
+        source.keys[k].line1 = "s" + QByteArray::number(k);
+    f.key(4, 3).line1 = "old";
+    f.select(2, 1);
+    f.clip.copyAllKeys(AllCopyMode::CopyAll);
+    f.select(4, 7);
+    f.rec.keys.clear();
+    f.clip.pasteAllKeys();
+    const Sheet& target = f.doc.book.sheets[4];
+    QCOMPARE(target.phoneType, PhoneType::Buttons30);
+    for (int k = 1; k <= 30; ++k)
+        QCOMPARE(target.keys[k], source.keys[k]);
+    QCOMPARE(f.doc.state.currentKey, 1); // laid out for 30 keys, selection on position 1
+    QCOMPARE(f.rec.keys.size(), 30);
+    QCOMPARE(target.name, QByteArray()); // the rest of the sheet is untouched
+
+    f.clip.undo();
+    QCOMPARE(target.phoneType, PhoneType::Buttons18);
+    QCOMPARE(target.keys[3].line1, QByteArray("old"));
+    QCOMPARE(target.keys[30], defaultKey());
+}
+
+void TestClipboard::cutAllClearsHiddenKeysToo()
+{
+    Fixture f;
+    for (int k = 1; k <= 30; ++k)
+        f.key(1, k).line1 = QByteArray::number(k);
+    f.clip.copyAllKeys(AllCopyMode::CutAll);
+    for (int k = 1; k <= 30; ++k)
+        QCOMPARE(f.key(1, k), defaultKey());
+    f.clip.undo();
+    for (int k = 1; k <= 30; ++k)
+        QCOMPARE(f.key(1, k).line1, QByteArray::number(k));
+    QCOMPARE(f.doc.sheet().phoneType, PhoneType::Buttons18);
+}
+
+void TestClipboard::formatCopyKeepsText()
+{
+    Fixture f;
+    f.key(1, 1) = sample("bold red");
+    f.key(1, 2).line1 = "text";
+    f.clip.copyFormat();
+    f.select(1, 8);
+    f.clip.pasteFormat();
+    KeyCell expected = sample("text");
+    expected.line2.clear();
+    QCOMPARE(f.key(1, 2), expected);
+    f.clip.undo();
+    KeyCell plain = defaultKey();
+    plain.line1 = "text";
+    QCOMPARE(f.key(1, 2), plain);
+    QVERIFY(!f.clip.availability().paste);
+    QVERIFY(!f.clip.availability().pasteAll);
+}
+
+void TestClipboard::attributeChangeEndsAPendingCopy()
+{
+    Fixture f;
+    f.key(1, 1) = sample("copied");
+    f.clip.copyKey(KeyCopyMode::Copy);
+    const KeyCell before = f.key(1, 1);
+    f.clip.recordKeyUndo(UndoKind::BackColor, before);
+    f.key(1, 1).backColor = 0x123456;
+    QVERIFY(!f.clip.availability().paste);
+    f.clip.undo();
+    QCOMPARE(f.key(1, 1), before);
+}
+
+void TestClipboard::undoRestoresOnlyTheLastChange()
+{
+    Fixture f;
+    f.key(1, 1) = sample("a");
+    f.clip.recordKeyUndo(UndoKind::Alignment, f.key(1, 1));
+    f.key(1, 1).alignment = TextAlignment::LeftJustify;
+    f.clip.copyKey(KeyCopyMode::Copy);
+    f.select(1, 8);
+    f.clip.pasteKey();
+    f.clip.undo();
+    QCOMPARE(f.key(1, 2), defaultKey());
+    QCOMPARE(f.key(1, 1).alignment, TextAlignment::LeftJustify); // the earlier change stays
+
+    // Several kinds recorded at once (the font dialog) come back together.
+    f.select(1, 7);
+    KeyCell old = f.key(1, 1);
+    f.clip.recordKeyUndo(UndoKind::FontName | UndoKind::FontSize | UndoKind::TextColor, old);
+    f.key(1, 1).fontName = "x";
+    f.key(1, 1).fontSize = 30;
+    f.key(1, 1).textColor = 7;
+    f.clip.undo();
+    qDebug() << f.key(1,1).fontName << old.fontName << f.key(1,1).fontSize << old.fontSize << f.key(1,1).textColor << old.textColor << f.key(1,1).line1 << old.line1 << int(f.key(1,1).alignment) << int(old.alignment);
+    QCOMPARE(f.key(1, 1), old);
+
+    f.clip.recordKeyUndo(UndoKind::Text, old);
+    f.key(1, 1).line1 = "new";
+    f.key(1, 1).line2.clear();
+    f.clip.undo();
+    QCOMPARE(f.key(1, 1), old);
+    QVERIFY(!f.clip.availability().undo);
+}
+
+void TestClipboard::undoOnASheetThatIsNotShown()
+{
+    Fixture f;
+    f.key(1, 1) = sample("keep");
+    f.clip.copyKey(KeyCopyMode::Cut);
+    f.select(6, 7);
+    f.rec.keys.clear();
+    f.rec.selections = 0;
+    f.clip.undo();
+    QCOMPARE(f.key(1, 1), sample("keep"));
+    QVERIFY(f.rec.keys.isEmpty());
+    QCOMPARE(f.rec.selections, 0);
+}
+
+void TestClipboard::fixedCaptionUndoRestoresThatCaption()
+{
+    Fixture f;
+    f.doc.state.currentFixedLabel = 8;
+    FixedLabel& label = f.doc.book.sheets[1].fixedLabels[8];
+    const FixedLabel before = label;
+    f.clip.recordFixedUndo(UndoKind::FixedTextColor | UndoKind::FixedFontSize | UndoKind::FixedFontName
+                               | UndoKind::FixedFontStyle,
+                           before);
+    label.textColor = 0xFF;
+    label.fontSize = 20;
+    label.fontName = "other";
+    label.fontStyle = FontStyle::Italic;
+    f.doc.state.currentFixedLabel = 5; // the selection moves on before Undo
+    f.clip.undo();
+    QCOMPARE(label, before);
+    QCOMPARE(f.rec.fixedLabels, 1);
+
+    // Recorded on sheet 1, undone while sheet 2 is shown: restored without a redraw.
+    f.doc.state.currentFixedLabel = 9;
+    FixedLabel& nine = f.doc.book.sheets[1].fixedLabels[9];
+    f.clip.recordFixedUndo(UndoKind::FixedFontSize, nine);
+    nine.fontSize = 40;
+    f.select(2, 7);
+    f.clip.undo();
+    QCOMPARE(nine.fontSize, 11);
+    QCOMPARE(f.rec.fixedLabels, 1);
+}
+
+void TestClipboard::modesAreExclusive()
+{
+    Fixture f;
+    f.clip.copyKey(KeyCopyMode::Copy);
+    f.clip.copyAllKeys(AllCopyMode::CopyAll);
+    QCOMPARE(f.clip.keyCopyMode(), KeyCopyMode::None);
+    f.clip.copyFormat();
+    QCOMPARE(f.clip.allCopyMode(), AllCopyMode::None);
+    QVERIFY(f.clip.formatCopied());
+    f.clip.copyKey(KeyCopyMode::Cut);
+    QVERIFY(!f.clip.formatCopied());
+    QCOMPARE(f.clip.undoKinds(), UndoKinds(0));
+    f.clip.recordKeyUndo(UndoKind::Layout, f.key(1, 1));
+    QCOMPARE(f.clip.keyCopyMode(), KeyCopyMode::None);
+    QCOMPARE(f.clip.undoKinds(), UndoKind::Layout);
+}
+
+QTEST_APPLESS_MAIN(TestClipboard)
+#include "test_clipboard.moc"
