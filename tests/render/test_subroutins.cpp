@@ -1,0 +1,159 @@
+// The conversion of Subroutins: its two roundings, pen and font sizes, and the layout tables.
+#include "render/fontsubstitution.h"
+#include "render/subroutins.h"
+
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
+#include <QTest>
+
+using namespace cs;
+
+class TestSubroutins : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { installJapaneseFontSubstitutes(); }
+
+    void roundings()
+    {
+        // Positions: halves to the even neighbour.
+        QCOMPARE(roundHalfEven(123.5), 124);
+        QCOMPARE(roundHalfEven(124.5), 124);
+        QCOMPARE(roundHalfEven(-2.5), -2);
+        QCOMPARE(roundHalfEven(2.4999), 2);
+        // MulDiv: exact, halves away from zero.
+        QCOMPARE(mulDiv(360, 1, 144), 3);
+        QCOMPARE(mulDiv(-360, 1, 144), -3);
+        QCOMPARE(mulDiv(5, 1, 2), 3);
+        QCOMPARE(mulDiv(5, -1, 2), -3);
+        QCOMPARE(mulDiv(2000000000, 3, 4), 1500000000);  // no overflow in the product
+        QCOMPARE(mulDiv(1, 1, 0), -1);
+    }
+
+    void penWidth_data()
+    {
+        QTest::addColumn<int>("dpi");
+        QTest::addColumn<int>("n");
+        QTest::addColumn<int>("width");
+        QTest::newRow("600 dpi") << 600 << 1 << 4;
+        QTest::newRow("360 dpi, 2.5 away from zero") << 360 << 1 << 3;
+        QTest::newRow("96 dpi") << 96 << 1 << 1;
+        QTest::newRow("below 72 dpi still 1") << 50 << 1 << 1;
+        QTest::newRow("600 dpi, n = 3") << 600 << 3 << 13;
+    }
+
+    void penWidth()
+    {
+        QFETCH(int, dpi);
+        QFETCH(int, n);
+        QFETCH(int, width);
+        Subroutins units;
+        units.beginDrawing(dpi);
+        QImage image(4, 4, QImage::Format_RGB32);
+        QPainter painter(&image);
+        units.setDevicePenWidth(n, painter);
+        QCOMPARE(painter.pen().width(), width);
+    }
+
+    void fontSizes_data()
+    {
+        QTest::addColumn<int>("dpi");
+        QTest::addColumn<int>("points");
+        QTest::addColumn<int>("em");
+        QTest::addColumn<int>("widthOf8Bytes");
+        QTest::addColumn<int>("heightMm");
+        QTest::newRow("9 pt at 600 dpi") << 600 << 9 << 75 << 13 << 3;
+        QTest::newRow("11 pt at 600 dpi") << 600 << 11 << 92 << 16 << 4;
+        QTest::newRow("9 pt at 96 dpi") << 96 << 9 << 12 << 13 << 3;
+        // 3.75 pixels become 4, which read back is 10 points.
+        QTest::newRow("9 pt at 30 dpi") << 30 << 9 << 4 << 14 << 4;
+    }
+
+    void fontSizes()
+    {
+        QFETCH(int, dpi);
+        QFETCH(int, points);
+        QFETCH(int, em);
+        QFETCH(int, widthOf8Bytes);
+        QFETCH(int, heightMm);
+        Subroutins units;
+        units.beginDrawing(dpi);
+        // The em must not depend on the resolution the device itself reports.
+        for (int deviceDpi : {96, 600}) {
+            QImage image(4, 4, QImage::Format_RGB32);
+            image.setDotsPerMeterX(qRound(deviceDpi / 0.0254));
+            image.setDotsPerMeterY(qRound(deviceDpi / 0.0254));
+            QPainter painter(&image);
+            painter.setFont(QFont(QStringLiteral("ＭＳ Ｐゴシック")));
+            units.setDeviceFontSize(points, painter);
+            QCOMPARE(QFontInfo(painter.font()).pixelSize(), em);
+            QCOMPARE(units.estimateTextWidthMm(8, painter), widthOf8Bytes);
+            QCOMPARE(units.fontHeightMm(painter), heightMm);
+        }
+    }
+
+    void japaneseFacesResolve()
+    {
+        installJapaneseFontSubstitutes();
+        const QStringList before = QFont::substitutes(QStringLiteral("ＭＳ Ｐゴシック"));
+        installJapaneseFontSubstitutes();
+        QCOMPARE(QFont::substitutes(QStringLiteral("ＭＳ Ｐゴシック")), before);
+        QImage image(4, 4, QImage::Format_RGB32);
+        QPainter painter(&image);
+        for (const QString& face : {QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("ＭＳ ゴシック"),
+                                    QStringLiteral("ＭＳ 明朝")}) {
+            painter.setFont(QFont(face));
+            QVERIFY2(painter.fontMetrics().inFont(QChar(0x5185)), qPrintable(face));  // 内
+            QVERIFY2(QFontInfo(painter.font()).family().startsWith(QStringLiteral("IPA")),
+                     qPrintable(QFontInfo(painter.font()).family()));
+        }
+    }
+
+    void layoutTables()
+    {
+        const double lefts[] = {5.15, 22.35, 39.55, 56.75, 73.95, 91.15};
+        const double backLefts[] = {3.70, 21.10, 38.30, 55.50, 72.70, 89.90};
+        const double backRights[] = {21.10, 38.30, 55.50, 72.70, 89.90, 107.30};
+        const double tops[] = {111.25, 99.75, 88.25, 76.75, 65.25};  // rows 1..5
+        for (int row = 1; row <= 5; ++row) {
+            for (int column = 1; column <= 6; ++column) {
+                const int p = (row - 1) * 6 + column;
+                const MmRect box = layout::keyTextBox(p);
+                const MmRect back = layout::keyBackground(p);
+                const MmRect strip = layout::keyButtonStrip(p);
+                QVERIFY(qAbs(box.left - lefts[column - 1]) < 1e-9);
+                QVERIFY(qAbs(box.right - box.left - 14.7) < 1e-9);
+                QVERIFY(qAbs(box.top - tops[row - 1]) < 1e-9);
+                QVERIFY(qAbs(back.left - backLefts[column - 1]) < 1e-9);
+                QVERIFY(qAbs(back.right - backRights[column - 1]) < 1e-9);
+                QVERIFY(qAbs(back.bottom - (tops[row - 1] + 7.5)) < 1e-9);
+                QVERIFY(qAbs(strip.top - (tops[row - 1] + 6.5)) < 1e-9);
+                QVERIFY(qAbs(strip.bottom - (tops[row - 1] + 11.2)) < 1e-9);
+            }
+        }
+    }
+
+    void touchingBackgroundsShareTheirPixelEdge()
+    {
+        for (int dpi : {72, 96, 144, 300, 360, 600, 720, 1200}) {
+            Subroutins units;
+            units.beginDrawing(dpi);
+            units.applyPrintOffset({-7, 13});
+            for (int p = 1; p <= 30; ++p) {
+                if (p % 6 == 0)
+                    continue;
+                const MmRect a = layout::keyBackground(p), b = layout::keyBackground(p + 1);
+                const QRect left = units.mmToDeviceRect({units.rx() + a.left, units.ry() + a.top, units.rx() + a.right,
+                                                         units.ry() + a.bottom});
+                const QRect right = units.mmToDeviceRect({units.rx() + b.left, units.ry() + b.top, units.rx() + b.right,
+                                                          units.ry() + b.bottom});
+                QCOMPARE(left.left() + left.width(), right.left());
+            }
+        }
+    }
+};
+
+QTEST_MAIN(TestSubroutins)
+#include "test_subroutins.moc"
