@@ -1,0 +1,423 @@
+// The main window with its real widgets: start-up, menus and tool bar, size rule, quit question,
+// keyboard rules, the tool bar dispatcher and the single-instance test.
+#include "app/mainwindow.h"
+#include "app/singleinstance.h"
+#include "desktop/printerfonts.h"
+#include "editor/sheetview.h"
+#include "model/cp932.h"
+#include "scripteddesktop.h"
+#include "settings/inifile.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QMenuBar>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+
+using namespace cs;
+using cs::test::ScriptedDesktop;
+
+namespace {
+
+const QString QuitQuestion = QStringLiteral("終了してもよろしいですか？");
+
+QByteArray sj(const QString& text)
+{
+    return cp932::encode(text).value();
+}
+
+void typeText(QWidget* widget, const QString& text)
+{
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(widget, &press);
+    }
+}
+
+// The captions of a menu in order, a separator as "-".
+QStringList captions(const QMenu* menu)
+{
+    QStringList list;
+    for (const QAction* a : menu->actions())
+        list << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    return list;
+}
+
+} // namespace
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> folder;
+    QString previousDir;
+    std::unique_ptr<ScriptedDesktop> desktop;
+    std::unique_ptr<TfrmPrint30> window;
+
+    template <typename T = QWidget>
+    T* find(const QString& name) const
+    {
+        T* w = window->findChild<T*>(name);
+        if (!w)
+            qFatal("no control %s", qPrintable(name));
+        return w;
+    }
+
+    void start()
+    {
+        window = std::make_unique<TfrmPrint30>(desktop->desktop());
+        window->show();
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    }
+
+    // Closes the window for good at the end of a test.
+    void closeWindow()
+    {
+        if (!window || !window->isVisible())
+            return;
+        desktop->expect(ScriptedDesktop::Kind::ConfirmYesNo, QuitQuestion, Answer::Yes);
+        window->close();
+    }
+
+    void focusAndCheck(QWidget* w)
+    {
+        w->setFocus();
+        QTRY_VERIFY(w->hasFocus());
+    }
+
+    void press(int key, Qt::KeyboardModifiers mods = Qt::NoModifier)
+    {
+        QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(key), mods);
+    }
+
+private slots:
+    void init()
+    {
+        folder = std::make_unique<QTemporaryDir>();
+        QVERIFY(folder->isValid());
+        previousDir = QDir::currentPath();
+        QDir::setCurrent(folder->path());
+        desktop = std::make_unique<ScriptedDesktop>();
+    }
+
+    void cleanup()
+    {
+        closeWindow();
+        VERIFY_DESKTOP(*desktop);
+        window.reset();
+        QDir::setCurrent(previousDir);
+        folder.reset();
+    }
+
+    void startUpState()
+    {
+        start();
+        QCOMPARE(window->windowTitle(), QStringLiteral("カードスクライバ2008"));
+        QCOMPARE(window->width(), 751);
+        QCOMPARE(window->height(), 572);
+        QCOMPARE(window->workDir(), QDir::toNativeSeparators(folder->path()) + QDir::separator());
+        QCOMPARE(window->document().state.currentKey, 7);
+        QCOMPARE(window->document().state.keyNumberOffset, 6);
+        QCOMPARE(window->document().state.currentFixedLabel, 7);
+        QVERIFY(find<KeyPanel>(QStringLiteral("Panel07"))->selectedLook());
+        QVERIFY(!find(QStringLiteral("Image418"))->isHidden());
+        QVERIFY(find<QRadioButton>(QStringLiteral("RadioButton8"))->isChecked());
+        QCOMPARE(window->settings().helpFileName, QStringLiteral("カードスクライバ2008ヘルプガイド.pdf"));
+        for (const char* name : {"Undo1", "N9", "N5", "N7", "N11"})
+            QVERIFY2(!find<QAction>(QString::fromLatin1(name))->isEnabled(), name);
+        QVERIFY(!window->toolAction(223)->isEnabled());
+        QVERIFY(!window->toolAction(233)->isEnabled());
+        QVERIFY(window->toolAction(221)->isEnabled());
+        QVERIFY(!(window->windowFlags() & Qt::WindowMaximizeButtonHint));
+        for (const QString& font : window->printerFonts())
+            QVERIFY2(isPrinterFontUsable(font), qPrintable(font));
+    }
+
+    void settingsAreReadAtStartUp()
+    {
+        writeMainWindowSettings(QDir::currentPath() + QLatin1Char('/'), WindowValues{10, 20, 600, 700, {}},
+                                MainSettings{QStringLiteral("電話帳シート"), PrintOffset{3, -4}, QStringLiteral("guide.pdf")});
+        start();
+        QCOMPARE(window->windowTitle(), QStringLiteral("電話帳シート"));
+        QCOMPARE(window->height(), 600);
+        QCOMPARE(window->width(), 751);
+        QCOMPARE(window->settings().printOffset, (PrintOffset{3, -4}));
+        QCOMPARE(window->settings().helpFileName, QStringLiteral("guide.pdf"));
+    }
+
+    void menusInOrder()
+    {
+        start();
+        const QList<QAction*> menus = window->menuBar()->actions();
+        QStringList titles;
+        for (const QAction* a : menus)
+            titles << a->text();
+        QCOMPARE(titles, (QStringList{"ファイル(&F)", "編集(&E)", "固定文字", "ヘルプ(&H)"}));
+        QCOMPARE(captions(menus[0]->menu()),
+                 (QStringList{"新規作成(&N)", "開く(&O)", "名前を付けて保存(&A)", "-", "電話機シート選択", "電話機シート一覧設定", "-",
+                              "印刷位置調整(&I)", "印刷ﾌﾟﾚﾋﾞｭｰ(&V)", "シートの印刷(&P)", "-", "終了(&X)"}));
+        QCOMPARE(captions(menus[1]->menu()),
+                 (QStringList{"元に戻す(&U)", "選択解除(&R)", "-", "書式コピー", "書式張り付け", "-", "コピー(&C)", "切り取り(&T)",
+                              "張り付け(&P)", "-", "全コピー", "全切り取り", "全張り付け"}));
+        QCOMPARE(captions(menus[2]->menu()), QStringList{"固定文字編集"});
+        QCOMPARE(captions(menus[3]->menu()), (QStringList{"カードスクライバのヘルプ(&H)", "-", "バージョン情報(&A)"}));
+        for (const QAction* menu : menus)
+            for (const QAction* item : menu->menu()->actions())
+                QVERIFY(item->shortcut().isEmpty());
+    }
+
+    void toolBarInOrder()
+    {
+        start();
+        auto* bar = find<QToolBar>(QStringLiteral("ToolBar1"));
+        QStringList items;
+        for (QAction* a : bar->actions()) {
+            if (a->isSeparator()) {
+                items << QStringLiteral("|");
+                continue;
+            }
+            auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(a));
+            QVERIFY(button);
+            QCOMPARE(button->focusPolicy(), Qt::NoFocus);
+            QVERIFY2(!button->icon().isNull(), qPrintable(button->objectName()));
+            items << button->objectName() + QLatin1Char(' ') + a->toolTip();
+        }
+        QCOMPARE(items, (QStringList{
+            "ToolButton111 新規作成", "ToolButton112 開く", "ToolButton113 保存", "ToolButton131 印刷位置調整",
+            "ToolButton132 印刷プレビュー", "ToolButton133 印刷", "|", "ToolButton311 背景画像選択", "|",
+            "ToolButton221 コピー", "ToolButton222 切り取り", "ToolButton223 張り付け", "ToolButton231 全コピー",
+            "ToolButton232 全切り取り", "ToolButton233 全張り付け", "|", "ToolButton411 オートダイヤルの背景色選択",
+            "ToolButton412 オートダイヤルの文字色選択", "ToolButton421 文字拡大", "ToolButton422 文字縮小", "ToolButton431 太字",
+            "ToolButton432 斜体", "ToolButton433 下線", "|", "ToolButton441 左揃え", "ToolButton442 中央揃え",
+            "ToolButton443 右揃え", "ToolButton444 上揃え", "ToolButton445 中央揃え", "ToolButton446 下揃え", "|",
+            "ToolButton511 固定文字の文字色選択", "|"}));
+    }
+
+    void sizeRule_data()
+    {
+        QTest::addColumn<QSize>("asked");
+        QTest::addColumn<QSize>("result");
+        QTest::newRow("wider") << QSize(900, 500) << QSize(751, 500);
+        QTest::newRow("narrower") << QSize(400, 500) << QSize(751, 500);
+        QTest::newRow("too low") << QSize(751, 50) << QSize(751, 70);
+        QTest::newRow("too high") << QSize(751, 2000) << QSize(751, 960);
+        QTest::newRow("edges kept") << QSize(751, 960) << QSize(751, 960);
+    }
+
+    void sizeRule()
+    {
+        QFETCH(QSize, asked);
+        QFETCH(QSize, result);
+        start();
+        window->resize(asked);
+        QTRY_COMPARE(window->size(), result);
+        auto* area = find<QScrollArea>(QStringLiteral("ScrollBox1"));
+        QCOMPARE(area->height(), std::max(0, result.height() - window->menuBar()->height() - 20));
+    }
+
+    void answeringNoKeepsTheWindowAndWritesSettings()
+    {
+        start();
+        window->resize(751, 600);
+        desktop->expect(ScriptedDesktop::Kind::ConfirmYesNo, QuitQuestion, Answer::No);
+        QVERIFY(!window->close());
+        QVERIFY(window->isVisible());
+        const IniFile ini = IniFile::load(folder->filePath(QStringLiteral("Cardscriber.ini")));
+        QCOMPARE(ini.readInteger(QStringLiteral("Print30"), QStringLiteral("Height"), 0), 600);
+        QCOMPARE(ini.readInteger(QStringLiteral("Print30"), QStringLiteral("Width"), 0), 751);
+        QCOMPARE(ini.readString(QStringLiteral("Print30"), QStringLiteral("Caption"), {}), QStringLiteral("カードスクライバ2008"));
+        QCOMPARE(ini.readInteger(QStringLiteral("Settei"), QStringLiteral("Sayu"), -1), 0);
+        QCOMPARE(ini.readString(QStringLiteral("Help"), QStringLiteral("FileName"), {}),
+                 QStringLiteral("カードスクライバ2008ヘルプガイド.pdf"));
+
+        desktop->expect(ScriptedDesktop::Kind::ConfirmYesNo, QuitQuestion, Answer::Yes);
+        find<QAction>(QStringLiteral("Exit1"))->trigger();
+        QVERIFY(!window->isVisible());
+    }
+
+    void ctrlShortcuts_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<bool>("available");
+        QTest::addColumn<QString>("ran");
+        const int ctrl = Qt::ControlModifier;
+        QTest::newRow("Ctrl+C copies") << int(Qt::Key_C) << ctrl << false << "Copy";
+        QTest::newRow("Ctrl+X cuts") << int(Qt::Key_X) << ctrl << false << "Cut";
+        QTest::newRow("Ctrl+V while paste is off") << int(Qt::Key_V) << ctrl << false << "";
+        QTest::newRow("Ctrl+V while paste is on") << int(Qt::Key_V) << ctrl << true << "Paste";
+        QTest::newRow("Ctrl+U while undo is off") << int(Qt::Key_U) << ctrl << false << "";
+        QTest::newRow("Ctrl+U while undo is on") << int(Qt::Key_U) << ctrl << true << "Undo";
+        QTest::newRow("Ctrl+Shift+C") << int(Qt::Key_C) << int(Qt::ControlModifier | Qt::ShiftModifier) << false << "";
+        QTest::newRow("Ctrl+Alt+X") << int(Qt::Key_X) << int(Qt::ControlModifier | Qt::AltModifier) << false << "";
+        QTest::newRow("C alone") << int(Qt::Key_C) << 0 << false << "";
+        QTest::newRow("Ctrl+S") << int(Qt::Key_S) << ctrl << true << "";
+    }
+
+    void ctrlShortcuts()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(bool, available);
+        QFETCH(QString, ran);
+        start();
+        QStringList log;
+        const std::pair<Command, const char*> watched[] = {
+            {Command::Copy, "Copy"}, {Command::Cut, "Cut"}, {Command::Paste, "Paste"}, {Command::Undo, "Undo"},
+            {Command::Save, "Save"}, {Command::New, "New"}};
+        for (const auto& [command, name] : watched) {
+            const QString label = QString::fromLatin1(name);
+            window->commands().set(command, [&log, label] { log << label; });
+        }
+        window->setCommandEnabled(Command::Paste, available);
+        window->setCommandEnabled(Command::Undo, available);
+        auto* name = find<QLineEdit>(QStringLiteral("edtName"));
+        focusAndCheck(name);
+        QTest::keyClick(name, static_cast<Qt::Key>(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(log.join(QLatin1Char(',')), ran);
+    }
+
+    void enterAndArrowsMoveAlongTheStops()
+    {
+        start();
+        auto* name = find<QLineEdit>(QStringLiteral("edtName"));
+        focusAndCheck(name);
+        QSignalSpy returns(name, &QLineEdit::returnPressed);
+        press(Qt::Key_Return);
+        QCOMPARE(returns.count(), 0);
+        QCOMPARE(QApplication::focusWidget(), find(QStringLiteral("RadioButton8")));
+        press(Qt::Key_Enter);
+        QCOMPARE(QApplication::focusWidget(), find(QStringLiteral("RadioButton9")));
+        press(Qt::Key_Down);
+        QCOMPARE(QApplication::focusWidget(), find(QStringLiteral("RadioButton2")));
+        press(Qt::Key_Down);
+        QCOMPARE(QApplication::focusWidget(), find(QStringLiteral("RadioButton5")));
+        press(Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), find(QStringLiteral("ScrollBox1")));
+        press(Qt::Key_Up);
+        QCOMPARE(QApplication::focusWidget(), find(QStringLiteral("RadioButton5")));
+        press(Qt::Key_Up);
+        QCOMPARE(QApplication::focusWidget(), find(QStringLiteral("RadioButton2")));
+        // The arrow reached the button it left, which kept its checked button.
+        QVERIFY(find<QRadioButton>(QStringLiteral("RadioButton5"))->isChecked());
+        QVERIFY(find<QRadioButton>(QStringLiteral("RadioButton2"))->isChecked());
+
+        // From a control that is no stop, Enter goes on to the next stop after it.
+        auto* fontSize = find(QStringLiteral("ComboBox2"));
+        fontSize->setFocus(Qt::MouseFocusReason);
+        QTRY_VERIFY(fontSize->hasFocus());
+        press(Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), find(QStringLiteral("RadioButton2")));
+    }
+
+    void enterInAKeyEditBoxMovesOnWithoutABreak()
+    {
+        start();
+        auto* memo = find<KeyMemo>(QStringLiteral("Memo7"));
+        memo->show();
+        focusAndCheck(memo);
+        typeText(memo, QStringLiteral("総務"));
+        press(Qt::Key_Return);
+        QCOMPARE(memo->toPlainText(), QStringLiteral("総務"));
+        QVERIFY(!memo->hasFocus());
+    }
+
+    void toolBarTakesTheTypedNameMenuTheStoredOne()
+    {
+        start();
+        QByteArray seen;
+        window->commands().set(Command::Save, [&] { seen = window->document().sheet().name; });
+        auto* name = find<QLineEdit>(QStringLiteral("edtName"));
+        focusAndCheck(name);
+        typeText(name, QStringLiteral("経理"));
+
+        find<QAction>(QStringLiteral("SaveAs1"))->trigger();
+        QCOMPARE(seen, QByteArray());
+        QVERIFY(name->hasFocus());
+
+        QTest::mouseClick(find(QStringLiteral("ToolButton113")), Qt::LeftButton);
+        QCOMPARE(seen, sj(QStringLiteral("経理")));
+        QVERIFY(name->hasFocus());
+    }
+
+    void toolBarTakesTheTextOfTheKeyEditBox()
+    {
+        start();
+        KeyCell& key = window->document().book.sheets[1].keys[1];
+        auto* memo = find<KeyMemo>(QStringLiteral("Memo7"));
+        memo->setPlainText(QStringLiteral("\n二行目\n三行目"));
+        QTest::mouseClick(find(QStringLiteral("ToolButton221")), Qt::LeftButton);
+        QCOMPARE(key.line1, sj(QStringLiteral("二行目")));
+        QCOMPARE(key.line2, QByteArray());
+    }
+
+    void toolBarLeavesAnUntouchedLongKeyAlone()
+    {
+        start();
+        KeyCell& key = window->document().book.sheets[1].keys[1];
+        key.line1 = sj(QStringLiteral("とても長い名前の部署とても長い名前の部署"));
+        key.line2 = sj(QStringLiteral("内線"));
+        window->view().showKey(7);
+        const KeyCell before = key;
+        QTest::mouseClick(find(QStringLiteral("ToolButton222")), Qt::LeftButton);
+        QCOMPARE(key, before);
+    }
+
+    void workDirectory_data()
+    {
+        QTest::addColumn<QString>("current");
+        QTest::addColumn<QString>("workDir");
+        QTest::newRow("root") << "/" << "/";
+        QTest::newRow("folder") << "/home/user" << "/home/user/";
+        QTest::newRow("ends in a double-byte character") << "/home/ソ" << "/home/ソ/";
+    }
+
+    void workDirectory()
+    {
+        QFETCH(QString, current);
+        QFETCH(QString, workDir);
+        QCOMPARE(workDirectoryOf(current), workDir);
+    }
+
+    void singleInstance_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<bool>("found");
+        QTest::newRow("exactly the application title") << "カードスクライバ" << true;
+        QTest::newRow("default window title") << "カードスクライバ2008" << false;
+        QTest::newRow("title with a file") << "カードスクライバ＜a.tmr＞" << false;
+    }
+
+    void singleInstance()
+    {
+        QFETCH(QString, title);
+        QFETCH(bool, found);
+        const QString socket = QStringLiteral("cardscriber-test-%1").arg(QCoreApplication::applicationPid());
+        QWidget running;
+        running.setWindowTitle(title);
+        InstanceServer server(&running, socket);
+        QVERIFY(server.isListening());
+        bool answer = false;
+        // The asking side blocks, so it runs on its own thread while this one answers.
+        std::unique_ptr<QThread> asker(QThread::create([&] { answer = raiseRunningInstance(socket); }));
+        asker->start();
+        QTRY_VERIFY(asker->isFinished());
+        QCOMPARE(answer, found);
+        QCOMPARE(running.isVisible(), found);
+    }
+
+    void noRunningInstance()
+    {
+        QVERIFY(!raiseRunningInstance(QStringLiteral("cardscriber-test-nobody")));
+    }
+};
+
+QTEST_MAIN(MainWindowTest)
+#include "tst_mainwindow.moc"
