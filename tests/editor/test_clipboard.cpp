@@ -278,7 +278,6 @@ void TestClipboard::undoRestoresOnlyTheLastChange()
     f.key(1, 1).fontSize = 30;
     f.key(1, 1).textColor = 7;
     f.clip.undo();
-    qDebug() << f.key(1,1).fontName << old.fontName << f.key(1,1).fontSize << old.fontSize << f.key(1,1).textColor << old.textColor << f.key(1,1).line1 << old.line1 << int(f.key(1,1).alignment) << int(old.alignment);
     QCOMPARE(f.key(1, 1), old);
 
     f.clip.recordKeyUndo(UndoKind::Text, old);
