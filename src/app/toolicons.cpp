@@ -1,5 +1,6 @@
 #include "toolicons.h"
 
+#include <QIconEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -190,21 +191,34 @@ void draw(QPainter& p, int number)
     }
 }
 
-QIcon drawnIcon(int number)
-{
-    QIcon icon;
-    for (int size : {24, 48}) {
-        QPixmap pixmap(size, size);
+// Draws the picture at whatever size the tool bar asks for, only when it asks.
+class DrawnIconEngine : public QIconEngine {
+public:
+    explicit DrawnIconEngine(int number) : number_(number) {}
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State) override
+    {
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->translate(rect.topLeft());
+        painter->scale(rect.width() / 24.0, rect.height() / 24.0);
+        if (mode == QIcon::Disabled)
+            painter->setOpacity(0.35);
+        draw(*painter, number_);
+        painter->restore();
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        QPixmap pixmap(size);
         pixmap.fill(Qt::transparent);
         QPainter p(&pixmap);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.scale(size / 24.0, size / 24.0);
-        draw(p, number);
-        p.end();
-        icon.addPixmap(pixmap);
+        paint(&p, QRect(QPoint(0, 0), size), mode, state);
+        return pixmap;
     }
-    return icon;
-}
+    QIconEngine* clone() const override { return new DrawnIconEngine(number_); }
+
+private:
+    int number_;
+};
 
 QString themeName(int number)
 {
@@ -236,7 +250,7 @@ QIcon toolIcon(int number)
     const QString name = themeName(number);
     if (!name.isEmpty() && QIcon::hasThemeIcon(name))
         return QIcon::fromTheme(name);
-    return drawnIcon(number);
+    return QIcon(new DrawnIconEngine(number));
 }
 
 } // namespace cs

@@ -185,20 +185,19 @@ void SheetView::buildCanvas()
     image1_->setPixmap(QPixmap::fromImage(blankSheetPicture()));
     image1_->hide();
 
-    const auto outline = [this](const QString& name, PhoneType type) {
+    const auto outline = [this](const QString& name) {
         auto* picture = new PictureLabel(canvas_);
         picture->setObjectName(name);
         // The outline artwork is two pixels wider than the area and is shown unscaled.
         picture->setGeometry(0, 1, CanvasWidth, CanvasHeight);
         picture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        picture->setPixmap(QPixmap::fromImage(phoneOutlinePicture(type)));
         picture->setAttribute(Qt::WA_TranslucentBackground);
+        picture->hide();
         connect(picture, &PictureLabel::clicked, this, &SheetView::outlineClicked);
         return picture;
     };
-    image418_ = outline(QStringLiteral("Image418"), PhoneType::Buttons18);
-    image430_ = outline(QStringLiteral("Image430"), PhoneType::Buttons30);
-    image430_->hide();
+    image418_ = outline(QStringLiteral("Image418"));
+    image430_ = outline(QStringLiteral("Image430"));
 
     for (int i = 0; i < 6; ++i) {
         auto* label = new FixedCaptionLabel(canvas_);
@@ -463,7 +462,7 @@ void SheetView::applyPhoneLayout()
     DocumentState& s = doc_.state;
     setKeyLook(s.currentKey, false);
     if (doc_.sheet().phoneType != PhoneType::Buttons30) {
-        image418_->show();
+        showOutline(image418_, PhoneType::Buttons18);
         image430_->hide();
         s.keyNumberOffset = 6;
         s.currentKey = FirstPosition18;
@@ -477,7 +476,7 @@ void SheetView::applyPhoneLayout()
         }
         radios_[8]->setChecked(true);
     } else {
-        image430_->show();
+        showOutline(image430_, PhoneType::Buttons30);
         image418_->hide();
         s.keyNumberOffset = 0;
         s.currentKey = 1;
@@ -489,6 +488,14 @@ void SheetView::applyPhoneLayout()
         }
         radios_[7]->setChecked(true);
     }
+}
+
+void SheetView::showOutline(PictureLabel* picture, PhoneType type)
+{
+    // Drawn when first needed: most sessions never show the other phone type.
+    if (picture->pixmap().isNull())
+        picture->setPixmap(QPixmap::fromImage(phoneOutlinePicture(type)));
+    picture->show();
 }
 
 void SheetView::showAllKeys()

@@ -99,6 +99,7 @@ private:
     void buildSettingsGroup();
     void phoneTypeClicked(QRadioButton* button);
     void setSheetPicture(const QImage& image);
+    void showOutline(PictureLabel* picture, PhoneType type);
 
     EditorDocument& doc_;
     Prompts* prompts_;
