@@ -7,7 +7,10 @@
 
 #include <csetjmp>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
+
+#include <sys/mman.h>
 
 #include <jpeglib.h>
 
@@ -31,6 +34,27 @@ QString tooLarge(qint64 width, qint64 height)
 bool sizeAcceptable(qint64 width, qint64 height)
 {
     return width > 0 && height > 0 && width * height <= MaxPicturePixels;
+}
+
+// A photograph decodes into tens of megabytes that are written once, row by row. Taking them in
+// huge pages where the system offers them saves most of the cost of touching fresh memory, which
+// on some machines is larger than the decoding itself.
+QImage allocateRgb32(int width, int height)
+{
+    constexpr size_t HugePage = 2u * 1024 * 1024;
+    const qsizetype bytesPerLine = qsizetype(width) * 4;
+    const size_t bytes = size_t(bytesPerLine) * size_t(height);
+    if (bytes < 4 * HugePage)
+        return QImage(width, height, QImage::Format_RGB32);
+    const size_t rounded = (bytes + HugePage - 1) & ~(HugePage - 1);
+    void* memory = std::aligned_alloc(HugePage, rounded);
+    if (!memory)
+        return QImage();
+#ifdef MADV_HUGEPAGE
+    madvise(memory, rounded, MADV_HUGEPAGE);
+#endif
+    return QImage(static_cast<uchar*>(memory), width, height, bytesPerLine, QImage::Format_RGB32,
+                  [](void* data) { std::free(data); }, memory);
 }
 
 // libjpeg reports fatal errors through error_exit, which must not return; we jump back to the
@@ -98,8 +122,7 @@ bool runJpegDecode(jpeg_decompress_struct& cinfo, JpegError& error, const QByteA
 #endif
     }
     jpeg_start_decompress(&cinfo);
-    image = QImage(static_cast<int>(cinfo.output_width), static_cast<int>(cinfo.output_height),
-                   QImage::Format_RGB32);
+    image = allocateRgb32(static_cast<int>(cinfo.output_width), static_cast<int>(cinfo.output_height));
     if (image.isNull()) {
         message = tooLarge(cinfo.output_width, cinfo.output_height);
         delete cmykRow;
@@ -132,7 +155,9 @@ bool runJpegDecode(jpeg_decompress_struct& cinfo, JpegError& error, const QByteA
 }
 
 // Opens only regular files: a folder, FIFO or device is refused before anything reads from it.
-bool readRegularFile(const QString& path, QByteArray& data, QString& message)
+// The file's bytes are mapped rather than copied where the system allows it; data stays valid
+// while file is open.
+bool openRegularFile(const QString& path, QFile& file, QByteArray& data, QString& message)
 {
     const QFileInfo info(path);
     if (!info.isFile()) {
@@ -143,10 +168,21 @@ bool readRegularFile(const QString& path, QByteArray& data, QString& message)
         message = QStringLiteral("画像ファイルが大きすぎるため読み込めません。");
         return false;
     }
-    QFile file(path);
+    file.setFileName(path);
     if (!file.open(QIODevice::ReadOnly)) {
         message = QStringLiteral("画像ファイルを開けません（%1）。").arg(file.errorString());
         return false;
+    }
+    const qint64 size = file.size();
+    if (size > MaxPictureFileBytes) {
+        message = QStringLiteral("画像ファイルが大きすぎるため読み込めません。");
+        return false;
+    }
+    if (size > 0) {
+        if (uchar* mapped = file.map(0, size)) {
+            data = QByteArray::fromRawData(reinterpret_cast<const char*>(mapped), static_cast<qsizetype>(size));
+            return true;
+        }
     }
     data = file.read(MaxPictureFileBytes + 1);
     if (data.size() > MaxPictureFileBytes) {
@@ -179,18 +215,20 @@ PictureFile decodeJpeg(const QByteArray& data)
 
 PictureFile readJpegFile(const QString& path)
 {
+    QFile file;
     QByteArray data;
     QString message;
-    if (!readRegularFile(path, data, message))
+    if (!openRegularFile(path, file, data, message))
         return failure(message);
     return decodeJpeg(data);
 }
 
 PictureFile readBmpFile(const QString& path)
 {
+    QFile file;
     QByteArray data;
     QString message;
-    if (!readRegularFile(path, data, message))
+    if (!openRegularFile(path, file, data, message))
         return failure(message);
     QBuffer buffer(&data);
     buffer.open(QIODevice::ReadOnly);

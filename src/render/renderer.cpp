@@ -10,6 +10,8 @@
 #include <QPolygon>
 
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 namespace cs {
 namespace {
@@ -197,11 +199,64 @@ QColor toQColor(Color value)
     return QColor(static_cast<int>(v & 0xFF), static_cast<int>((v >> 8) & 0xFF), static_cast<int>((v >> 16) & 0xFF));
 }
 
+namespace {
+
+// On a plain 32-bit picture canvas the stretch is done here: each source row is scaled once and
+// copied to every device row it covers, which at printer resolutions (a sheet picture row covers
+// about six) is several times faster than scaling every device pixel. The pixels chosen are the
+// nearest ones, as the painter's own unsmoothed stretching chooses them.
+bool stretchOntoImage(QPainter& canvas, const QRect& target, const QImage& source)
+{
+    QPaintDevice* device = canvas.device();
+    if (!device || device->devType() != QInternal::Image || source.format() != QImage::Format_RGB32)
+        return false;
+    auto* image = static_cast<QImage*>(device);
+    const QImage::Format format = image->format();
+    if (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32
+        && format != QImage::Format_ARGB32_Premultiplied)
+        return false;
+    if (!canvas.worldTransform().isIdentity() || canvas.hasClipping() || canvas.opacity() != 1.0
+        || image->devicePixelRatio() != 1.0)
+        return false;
+    const QRect visible = target.intersected(image->rect());
+    if (visible.isEmpty() || source.isNull())
+        return true;
+    const qint64 sw = source.width();
+    const qint64 sh = source.height();
+    std::vector<int> columns(static_cast<size_t>(visible.width()));
+    for (int x = visible.left(); x <= visible.right(); ++x)
+        columns[static_cast<size_t>(x - visible.left())] =
+            static_cast<int>((2 * qint64(x - target.left()) + 1) * sw / (2 * qint64(target.width())));
+    int previousRow = -1;
+    QRgb* previous = nullptr;
+    const size_t rowBytes = static_cast<size_t>(visible.width()) * sizeof(QRgb);
+    for (int y = visible.top(); y <= visible.bottom(); ++y) {
+        const int sy = static_cast<int>((2 * qint64(y - target.top()) + 1) * sh / (2 * qint64(target.height())));
+        QRgb* out = reinterpret_cast<QRgb*>(image->scanLine(y)) + visible.left();
+        if (sy == previousRow) {
+            std::memcpy(out, previous, rowBytes);
+        } else {
+            const auto* in = reinterpret_cast<const QRgb*>(source.constScanLine(sy));
+            for (size_t i = 0; i < columns.size(); ++i)
+                out[i] = in[columns[i]] | 0xFF000000u;
+            previousRow = sy;
+        }
+        previous = out;
+    }
+    return true;
+}
+
+} // namespace
+
 void drawStretchedBitmap(QPainter& canvas, int left, int top, int width, int height, const QImage& bitmap)
 {
+    if (width <= 0 || height <= 0)
+        return;
     // Drawn opaque: a picture with an alpha channel would otherwise blend with what lies below.
-    const QImage opaque = bitmap.hasAlphaChannel() ? bitmap.convertToFormat(QImage::Format_RGB32) : bitmap;
-    canvas.drawImage(QRect(left, top, width, height), opaque, opaque.rect());
+    const QImage opaque = bitmap.format() == QImage::Format_RGB32 ? bitmap : bitmap.convertToFormat(QImage::Format_RGB32);
+    const QRect target(left, top, width, height);
+    if (!stretchOntoImage(canvas, target, opaque))
+        canvas.drawImage(target, opaque, opaque.rect());
 }
 
 KeyTextBox keyTextBoxOnDevice(const Subroutins& u, int position)
