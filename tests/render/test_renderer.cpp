@@ -134,6 +134,42 @@ private slots:
         QCOMPARE(pixel(page, 1016 + 2692, 1002 + 5156), qRgb(255, 255, 0) & 0xFFFFFF);
     }
 
+    void stretchMatchesThePaintersOwn_data()
+    {
+        QTest::addColumn<QRect>("target");
+        QTest::newRow("enlarged") << QRect(17, 9, 203, 157);
+        QTest::newRow("reduced") << QRect(3, 4, 5, 3);
+        QTest::newRow("partly off the canvas") << QRect(-40, -25, 150, 90);
+    }
+
+    void stretchMatchesThePaintersOwn()
+    {
+        // The picture-canvas shortcut must choose the same source pixels as QPainter's own
+        // unsmoothed stretching, which a clip forces.
+        QFETCH(QRect, target);
+        QImage picture(7, 5, QImage::Format_RGB32);
+        for (int y = 0; y < 5; ++y)
+            for (int x = 0; x < 7; ++x)
+                picture.setPixel(x, y, qRgb(x * 30, y * 50, 255 - x * y * 5));
+        QImage fast(240, 180, QImage::Format_RGB32);
+        fast.fill(Qt::white);
+        QImage painted = fast;
+        {
+            QPainter painter(&fast);
+            drawStretchedBitmap(painter, target.left(), target.top(), target.width(), target.height(), picture);
+        }
+        {
+            QPainter painter(&painted);
+            painter.setClipRect(painted.rect());
+            drawStretchedBitmap(painter, target.left(), target.top(), target.width(), target.height(), picture);
+        }
+        int differing = 0;
+        for (int y = 0; y < fast.height(); ++y)
+            for (int x = 0; x < fast.width(); ++x)
+                differing += fast.pixel(x, y) != painted.pixel(x, y);
+        QCOMPARE(differing, 0);
+    }
+
     void cross_data()
     {
         QTest::addColumn<int>("dpi");
