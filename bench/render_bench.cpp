@@ -198,9 +198,6 @@ BENCHMARK(BM_DjpegPhoto)->Unit(benchmark::kMillisecond)->UseRealTime();
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
-    // As cardscriber-cli does: printer-sized letters stay in the glyph cache.
-    if (qEnvironmentVariableIsEmpty("QT_MAX_CACHED_GLYPH_SIZE"))
-        qputenv("QT_MAX_CACHED_GLYPH_SIZE", "256");
     QGuiApplication app(argc, argv);
     cs::installJapaneseFontSubstitutes();
     benchmark::Initialize(&argc, argv);

@@ -18,9 +18,13 @@ namespace {
 
 // Lines, rectangles and the stretched picture land on exact device pixels; flat caps keep a
 // stroke between its two end points whatever the pen width.
-void prepareCanvas(QPainter& canvas)
+void prepareCanvas(QPainter& canvas, int dpi)
 {
     canvas.setRenderHint(QPainter::Antialiasing, false);
+    // At printer resolutions a device pixel is a few hundredths of a millimetre and smoothing
+    // letters gains nothing on paper; there Qt draws letters from their outlines (they are above
+    // its glyph cache size) and smoothing them would double the time of the whole page.
+    canvas.setRenderHint(QPainter::TextAntialiasing, dpi < 300);
     canvas.setRenderHint(QPainter::SmoothPixmapTransform, false);
     QPen pen = canvas.pen();
     pen.setCapStyle(Qt::FlatCap);
@@ -186,7 +190,7 @@ void drawOverlay(QPainter& canvas, const Subroutins& u, const QColor& backColor,
 void setUp(QPainter& canvas, RenderContext& context)
 {
     Subroutins& u = *context.units;
-    prepareCanvas(canvas);
+    prepareCanvas(canvas, u.deviceDpi);
     u.setDevicePenWidth(1, canvas);
     u.applyPrintOffset(context.printOffset);
 }

@@ -6,6 +6,7 @@
 #include "model/sheetbookfile.h"
 
 #include <QBuffer>
+#include <QImageReader>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -89,6 +90,10 @@ class TestCliRender : public QObject {
         QVERIFY(near(at(1139 - 1 - m, 3700), PictureColour));
         QVERIFY(near(at(1300, 3842 + m), PictureColour));
         QVERIFY(near(at(1300, 3664 - m), PictureColour));
+        // The key's text, the sheet name and caption 7 leave ink where they belong.
+        QVERIFY(!inkBox(page, QRect(1173 + dx, 3665 + dy, 347, 154), KeyColour).isNull());
+        QVERIFY(!inkBox(page, QRect(1051 + dx, 6338 + dy, 600, 100), qRgb(255, 255, 255)).isNull());
+        QVERIFY(!inkBox(page, QRect(1200 + dx, 5690 + dy, 400, 100), PictureColour).isNull());
     }
 
 private slots:
@@ -117,6 +122,25 @@ private slots:
         QCOMPARE(r.exitCode, 0);
         QVERIFY2(r.err.isEmpty(), qPrintable(r.err));
         checkSheet(QImage(out), 0, 0, true);
+    }
+
+    void executableOnAHeadlessBox()
+    {
+        // The program itself, without a display or a chosen platform, at printer resolution.
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        env.remove(QStringLiteral("DISPLAY"));
+        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        process.setProcessEnvironment(env);
+        const QString out = path(QStringLiteral("program.png"));
+        process.start(QStringLiteral(CARDSCRIBER_CLI), {QStringLiteral("render"), bookPath_, QStringLiteral("--sheet"),
+                                                        QStringLiteral("2"), QStringLiteral("-o"), out});
+        QVERIFY(process.waitForFinished(120000));
+        QCOMPARE(process.exitCode(), 0);
+        QImageReader reader(out);
+        reader.setAllocationLimit(0);
+        checkSheet(reader.read(), 0, 0, true);
     }
 
     void pdf_data()
