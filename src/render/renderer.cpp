@@ -92,11 +92,6 @@ void fillAndOutline(QPainter& canvas, const QRect& fill, const QRect& border)
     outline(canvas, border);
 }
 
-bool positionDrawn(PhoneType type, int position)
-{
-    return isPositionVisible(type, position);
-}
-
 void drawKeyCell(QPainter& canvas, const Subroutins& u, int position, const KeyCell& key)
 {
     setCanvasFont(canvas, u, key.fontName, key.fontStyle, key.fontSize);
@@ -167,7 +162,7 @@ void drawOverlay(QPainter& canvas, const Subroutins& u, const QColor& backColor,
     setPenColour(canvas, Qt::black);
     canvas.setBrush(Qt::white);
     for (int position = 1; position <= KeyCount; ++position) {
-        if (!positionDrawn(type, position))
+        if (!isPositionVisible(type, position))
             continue;
         const QRect strip = fromR(u, layout::keyButtonStrip(position));
         fillAndOutline(canvas, strip, strip);
@@ -310,6 +305,8 @@ KeyTextPlacement placeKeyText(const KeyTextBox& box, TextAlignment alignment, Te
 QString renderSheet(QPainter& canvas, int dpi, const QColor& backColor, const SheetSource& source,
                     RenderContext& context)
 {
+    if (!source.book || !Numbered<Sheet, SheetCount>::contains(source.currentSheet) || !context.units)
+        return QString();
     Subroutins& u = *context.units;
     u.beginDrawing(dpi);
     BusyScope busy(context.busyPointer);
@@ -342,7 +339,7 @@ QString renderSheet(QPainter& canvas, int dpi, const QColor& backColor, const Sh
     for (int row = 1; row <= 5; ++row) {
         for (int column = 1; column <= 6; ++column) {
             const int position = (row - 1) * 6 + column;
-            if (!positionDrawn(sheet.phoneType, position))
+            if (!isPositionVisible(sheet.phoneType, position))
                 continue;
             const int key = position - source.keyNumberOffset;
             if (!sheet.keys.contains(key))
