@@ -1,8 +1,10 @@
 #include "mainwindow.h"
 
 #include "desktop/printerfonts.h"
+#include "editor/clipboard.h"
+#include "editor/filecommands.h"
+#include "editor/keyediting.h"
 #include "editor/sheetview.h"
-#include "model/cp932.h"
 #include "toolicons.h"
 
 #include <QApplication>
@@ -12,6 +14,7 @@
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QToolBar>
@@ -104,6 +107,7 @@ TfrmPrint30::TfrmPrint30(const Desktop& desktop, QWidget* parent) : QMainWindow(
     buildMenus();
     buildToolBar();
     buildClientArea();
+    buildEditing();
     startUp();
     qApp->installEventFilter(this);
 }
@@ -209,27 +213,102 @@ void TfrmPrint30::buildClientArea()
     big.setPointSize(big.pointSize() + 2);
     big.setBold(true);
     naisenButton_->setFont(big);
-    connect(naisenButton_, &QPushButton::clicked, this, [this] { commands_.run(Command::SelectSheet); });
+    connect(naisenButton_, &QPushButton::clicked, this, [this] {
+        view_->closeKeyEditor();
+        commands_.run(Command::SelectSheet);
+    });
 
     view_ = new SheetView(doc_, desktop_.prompts, client);
     view_->settingsGroup()->move(ColumnLeft, 42);
     view_->sheetArea()->move(SheetAreaLeft, 2);
 
-    const std::pair<const char*, Command> buttons[] = {
-        {"btnSelect", Command::SelectBackground}, {"Button1", Command::RemoveBackground},
-        {"btnColor", Command::KeyBackColor},      {"btnColor1", Command::KeyTextColor},
-        {"btnFont", Command::KeyFont},            {"Button3", Command::FixedFont},
-        {"btnKotei", Command::FixedTextColor},
+    // The key format buttons work on the open editor's key; the others close it first.
+    struct Button {
+        const char* name;
+        Command command;
+        bool closesEditor;
     };
-    for (const auto& [name, command] : buttons) {
-        auto* b = client->findChild<QPushButton*>(QString::fromLatin1(name));
-        const Command c = command;
-        connect(b, &QPushButton::clicked, this, [this, c] { commands_.run(c); });
+    const Button buttons[] = {
+        {"btnSelect", Command::SelectBackground, true}, {"Button1", Command::RemoveBackground, true},
+        {"btnColor", Command::KeyBackColor, false},     {"btnColor1", Command::KeyTextColor, false},
+        {"btnFont", Command::KeyFont, false},           {"Button3", Command::FixedFont, true},
+        {"btnKotei", Command::FixedTextColor, true},
+    };
+    for (const Button& button : buttons) {
+        auto* b = client->findChild<QPushButton*>(QString::fromLatin1(button.name));
+        const Command c = button.command;
+        const bool closes = button.closesEditor;
+        connect(b, &QPushButton::clicked, this, [this, c, closes] {
+            if (closes)
+                view_->closeKeyEditor();
+            commands_.run(c);
+        });
     }
+    for (const char* name : {"RadioButton9", "RadioButton10"})
+        connect(client->findChild<QRadioButton*>(QString::fromLatin1(name)), &QRadioButton::clicked, view_,
+                &SheetView::closeKeyEditor);
+    fixedFontName_ = client->findChild<QWidget*>(QStringLiteral("ComboBox3"));
+    fixedFontSize_ = client->findChild<QWidget*>(QStringLiteral("ComboBox4"));
 
     // Available only once something was copied or changed.
     for (Command c : {Command::Undo, Command::Deselect, Command::PasteFormat, Command::Paste, Command::PasteAll})
         setCommandEnabled(c, false);
+}
+
+void TfrmPrint30::buildEditing()
+{
+    clipboard_ = std::make_unique<KeyClipboard>(doc_);
+    clipboard_->setDisplay(SheetDisplay{[this](int p) { view_->showKey(p); }, [this] { view_->showSelection(); },
+                                        [this] { showSheetHeaderClosingEditor(); },
+                                        [this] { view_->showFixedLabels(); }});
+    clipboard_->setAvailabilityChanged([this](const EditAvailability& available) { applyAvailability(available); });
+    keyEditing_ = new KeyEditing(doc_, *view_, *clipboard_, view_);
+
+    KeyClipboard& clip = *clipboard_;
+    commands_.set(Command::Undo, [&clip] { clip.undo(); });
+    commands_.set(Command::Deselect, [&clip] { clip.clearClipboard(); });
+    commands_.set(Command::CopyFormat, [&clip] { clip.copyFormat(); });
+    commands_.set(Command::PasteFormat, [&clip] { clip.pasteFormat(); });
+    commands_.set(Command::Copy, [&clip] { clip.copyKey(KeyCopyMode::Copy); });
+    commands_.set(Command::Cut, [&clip] { clip.copyKey(KeyCopyMode::Cut); });
+    commands_.set(Command::Paste, [&clip] { clip.pasteKey(); });
+    commands_.set(Command::CopyAll, [&clip] { clip.copyAllKeys(AllCopyMode::CopyAll); });
+    commands_.set(Command::CutAll, [&clip] { clip.copyAllKeys(AllCopyMode::CutAll); });
+    commands_.set(Command::PasteAll, [&clip] { clip.pasteAllKeys(); });
+
+    files_ = std::make_unique<FileCommands>(
+        doc_, *clipboard_, desktop_,
+        FileCommandHost{[this] { return settings_.windowTitle; }, [this](const QString& caption) { setWindowTitle(caption); },
+                        [this] {
+                            // The tool bar runs New and Open with the editor still open; the
+                            // clean state has none.
+                            view_->closeKeyEditor();
+                            view_->showBlankPicture();
+                        },
+                        [this] { view_->showWholeSheet(); }});
+    commands_.set(Command::New, [this] { files_->newSheetBook(); });
+    commands_.set(Command::Open, [this] { files_->loadSheetBook(); });
+    commands_.set(Command::Save, [this] { files_->saveSheetBook(); });
+}
+
+void TfrmPrint30::applyAvailability(const EditAvailability& available)
+{
+    setCommandEnabled(Command::Paste, available.paste);
+    setCommandEnabled(Command::PasteFormat, available.formatPaste);
+    setCommandEnabled(Command::PasteAll, available.pasteAll);
+    setCommandEnabled(Command::Deselect, available.deselect);
+    setCommandEnabled(Command::Undo, available.undo);
+}
+
+void TfrmPrint30::showSheetHeaderClosingEditor()
+{
+    // Paste all and its undo can change the phone type under an open editor. The box's text
+    // is not taken: every key of the sheet is about to be overwritten.
+    if (doc_.state.editing && static_cast<int>(doc_.sheet().phoneType) != doc_.state.displayedPhoneType) {
+        view_->showKey(doc_.state.currentKey);
+        view_->closeKeyEditor();
+    }
+    view_->showSheetHeader();
 }
 
 void TfrmPrint30::startUp()
@@ -243,6 +322,8 @@ void TfrmPrint30::startUp()
     view_->setFontNames(printerFonts_);
     view_->showBlankPicture();
     resetBook(doc_.book, doc_.state);
+    clipboard_->clearClipboard();
+    applyAvailability(clipboard_->availability());
     view_->showWholeSheet();
 }
 
@@ -257,24 +338,10 @@ void TfrmPrint30::setCommandEnabled(Command command, bool enabled)
 
 void TfrmPrint30::commitEditorInputs()
 {
-    const DocumentState& s = doc_.state;
-    KeyCell& key = selectedKey(doc_.book, s);
-    const KeyMemo* box = view_->memo(s.currentKey);
-    QStringList shown;
-    if (!key.line1.isEmpty())
-        shown << cp932::toDisplay(key.line1);
-    if (!key.line2.isEmpty())
-        shown << cp932::toDisplay(key.line2);
-    // A box holding just what the key holds is left alone: reading it back through the box's
-    // word wrapping would split a long line and lose the second one.
-    if (box->toPlainText() != shown.join(QLatin1Char('\n'))) {
-        const auto [first, second] = view_->editorLines();
-        const auto line1 = cp932::encode(first);
-        const auto line2 = cp932::encode(second);
-        if (line1 && line2) {
-            key.line1 = *line1;
-            key.line2 = *line2;
-        }
+    if (const auto lines = keyEditing_->typedLines()) {
+        KeyCell& key = selectedKey(doc_.book, doc_.state);
+        key.line1 = lines->first;
+        key.line2 = lines->second;
     }
     view_->storeSheetName();
 }
@@ -293,6 +360,8 @@ WindowValues TfrmPrint30::windowValues() const
 
 bool TfrmPrint30::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::FocusIn && (watched == fixedFontName_ || watched == fixedFontSize_))
+        view_->closeKeyEditor();
     if (event->type() == QEvent::KeyPress) {
         // The key is seen once, on its way to the focused control of this window, before that
         // control handles it.

@@ -10,13 +10,18 @@
 
 #include <QHash>
 #include <QMainWindow>
+#include <memory>
 
 class QAction;
 class QPushButton;
 
 namespace cs {
 
+class FileCommands;
+class KeyClipboard;
+class KeyEditing;
 class SheetView;
+struct EditAvailability;
 
 // The current folder with a trailing separator.
 QString workDirectoryOf(const QString& currentPath);
@@ -29,6 +34,9 @@ public:
 
     EditorDocument& document() { return doc_; }
     SheetView& view() { return *view_; }
+    KeyClipboard& clipboard() { return *clipboard_; }
+    KeyEditing& keyEditing() { return *keyEditing_; }
+    FileCommands& fileCommands() { return *files_; }
     const Desktop& desktop() const { return desktop_; }
     CommandTable& commands() { return commands_; }
     MainSettings& settings() { return settings_; }
@@ -60,7 +68,10 @@ private:
     void buildMenus();
     void buildToolBar();
     void buildClientArea();
+    void buildEditing();
     void startUp();
+    void applyAvailability(const EditAvailability& available);
+    void showSheetHeaderClosingEditor();
     bool handleKey(QKeyEvent* event);
 
     Desktop desktop_;
@@ -70,6 +81,11 @@ private:
     QString workDir_;
     QStringList printerFonts_;
     SheetView* view_ = nullptr;
+    std::unique_ptr<KeyClipboard> clipboard_;
+    std::unique_ptr<FileCommands> files_;
+    KeyEditing* keyEditing_ = nullptr;
+    QWidget* fixedFontName_ = nullptr;
+    QWidget* fixedFontSize_ = nullptr;
     QPushButton* naisenButton_ = nullptr;
     QHash<Command, QAction*> menuActions_;
     QHash<int, QAction*> toolActions_;

@@ -1,6 +1,9 @@
 #include "sheetwidgets.h"
 
+#include "model/cp932.h"
+
 #include <QAbstractTextDocumentLayout>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTextBlock>
@@ -148,7 +151,52 @@ QStringList KeyMemo::layoutLines() const
 void KeyMemo::focusOutEvent(QFocusEvent* event)
 {
     QTextEdit::focusOutEvent(event);
+    // Opening a menu or switching to another window leaves the box the focused control of this
+    // window; only a move to another control ends the typing.
+    if (event->reason() == Qt::PopupFocusReason || event->reason() == Qt::ActiveWindowFocusReason)
+        return;
     emit focusLost();
+}
+
+void KeyMemo::keyPressEvent(QKeyEvent* event)
+{
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier) {
+        textCursor().insertBlock();
+        ensureCursorVisible();
+        event->accept();
+        return;
+    }
+    const QString bad = cp932::firstUnencodable(event->text());
+    if (!bad.isEmpty()) {
+        emit refusedCharacter(bad);
+        event->accept();
+        return;
+    }
+    QTextEdit::keyPressEvent(event);
+}
+
+void KeyMemo::inputMethodEvent(QInputMethodEvent* event)
+{
+    const QString bad = cp932::firstUnencodable(event->commitString());
+    if (bad.isEmpty()) {
+        QTextEdit::inputMethodEvent(event);
+        return;
+    }
+    // The composition goes on; only the text it would leave in the box is refused.
+    QInputMethodEvent refused(event->preeditString(), event->attributes());
+    QTextEdit::inputMethodEvent(&refused);
+    emit refusedCharacter(bad);
+}
+
+void KeyMemo::insertFromMimeData(const QMimeData* source)
+{
+    const QString bad = source->hasText() ? cp932::firstUnencodable(source->text()) : QString();
+    if (!bad.isEmpty()) {
+        emit refusedCharacter(bad);
+        return;
+    }
+    QTextEdit::insertFromMimeData(source);
 }
 
 FocusCatcher::FocusCatcher(QWidget* parent) : QLineEdit(parent)

@@ -61,6 +61,8 @@ private:
 };
 
 // The in-place text editor of a key: multi-line, wrapped at its own width, no scroll bars.
+// Ctrl+Enter is its only line break, and text that code page 932 cannot hold is refused as it
+// is typed, composed or pasted.
 class KeyMemo : public QTextEdit {
     Q_OBJECT
 public:
@@ -69,10 +71,15 @@ public:
     QStringList layoutLines() const;
 
 signals:
+    // The focus went to another control (not to a menu or another window).
     void focusLost();
+    void refusedCharacter(const QString& character);
 
 protected:
     void focusOutEvent(QFocusEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+    void insertFromMimeData(const QMimeData* source) override;
 };
 
 // A zero-size box that reports when it receives the focus.

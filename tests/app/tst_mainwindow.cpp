@@ -366,7 +366,8 @@ private slots:
         key.line2 = sj(QStringLiteral("内線"));
         window->view().showKey(7);
         const KeyCell before = key;
-        QTest::mouseClick(find(QStringLiteral("ToolButton222")), Qt::LeftButton);
+        // Copy leaves the key as it is, so what is left to see is the dispatcher's own store.
+        QTest::mouseClick(find(QStringLiteral("ToolButton221")), Qt::LeftButton);
         QCOMPARE(key, before);
     }
 
