@@ -16,6 +16,33 @@ void copyFormatFields(KeyCell& to, const KeyCell& from)
     to.fontSize = from.fontSize;
 }
 
+constexpr UndoKinds KeyKinds = UndoKind::FontName | UndoKind::FontSize | UndoKind::FontStyle | UndoKind::TextColor
+                               | UndoKind::BackColor | UndoKind::Text | UndoKind::Alignment | UndoKind::Layout;
+
+// The fields of the given kinds, from one key record to another: how an attribute change keeps its
+// old value and how Undo puts it back.
+void copyKindFields(KeyCell& to, const KeyCell& from, UndoKinds kinds)
+{
+    if (kinds & UndoKind::BackColor)
+        to.backColor = from.backColor;
+    if (kinds & UndoKind::FontName)
+        to.fontName = from.fontName;
+    if (kinds & UndoKind::FontSize)
+        to.fontSize = from.fontSize;
+    if (kinds & UndoKind::FontStyle)
+        to.fontStyle = from.fontStyle;
+    if (kinds & UndoKind::TextColor)
+        to.textColor = from.textColor;
+    if (kinds & UndoKind::Text) {
+        to.line1 = from.line1;
+        to.line2 = from.line2;
+    }
+    if (kinds & UndoKind::Alignment)
+        to.alignment = from.alignment;
+    if (kinds & UndoKind::Layout)
+        to.layout = from.layout;
+}
+
 } // namespace
 
 KeyCell defaultKey()
@@ -177,25 +204,7 @@ void KeyClipboard::recordKeyUndo(UndoKinds kinds, const KeyCell& oldValues)
     undoSheet_ = doc_.state.currentSheet;
     undoKey_ = doc_.state.currentKey;
     undoKeyOffset_ = doc_.state.keyNumberOffset;
-    KeyCell& kept = copyBuffer_[1];
-    if (kinds & UndoKind::FontName)
-        kept.fontName = oldValues.fontName;
-    if (kinds & UndoKind::FontSize)
-        kept.fontSize = oldValues.fontSize;
-    if (kinds & UndoKind::FontStyle)
-        kept.fontStyle = oldValues.fontStyle;
-    if (kinds & UndoKind::TextColor)
-        kept.textColor = oldValues.textColor;
-    if (kinds & UndoKind::BackColor)
-        kept.backColor = oldValues.backColor;
-    if (kinds & UndoKind::Text) {
-        kept.line1 = oldValues.line1;
-        kept.line2 = oldValues.line2;
-    }
-    if (kinds & UndoKind::Alignment)
-        kept.alignment = oldValues.alignment;
-    if (kinds & UndoKind::Layout)
-        kept.layout = oldValues.layout;
+    copyKindFields(copyBuffer_[1], oldValues, kinds);
     setAvailability(false, false, false, false, true);
 }
 
@@ -238,34 +247,8 @@ void KeyClipboard::undo()
         copyFormatFields(undoTarget(), undoBuffer_[1]);
         redrawUndoKey();
     }
-    const KeyCell& kept = copyBuffer_[1];
-    if (undoKinds_ & UndoKind::BackColor) {
-        undoTarget().backColor = kept.backColor;
-        redrawUndoKey();
-    }
-    if (undoKinds_ & (UndoKind::FontName | UndoKind::FontSize | UndoKind::FontStyle | UndoKind::TextColor)) {
-        KeyCell& key = undoTarget();
-        if (undoKinds_ & UndoKind::FontName)
-            key.fontName = kept.fontName;
-        if (undoKinds_ & UndoKind::FontSize)
-            key.fontSize = kept.fontSize;
-        if (undoKinds_ & UndoKind::FontStyle)
-            key.fontStyle = kept.fontStyle;
-        if (undoKinds_ & UndoKind::TextColor)
-            key.textColor = kept.textColor;
-        redrawUndoKey();
-    }
-    if (undoKinds_ & UndoKind::Text) {
-        undoTarget().line1 = kept.line1;
-        undoTarget().line2 = kept.line2;
-        redrawUndoKey();
-    }
-    if (undoKinds_ & UndoKind::Alignment) {
-        undoTarget().alignment = kept.alignment;
-        redrawUndoKey();
-    }
-    if (undoKinds_ & UndoKind::Layout) {
-        undoTarget().layout = kept.layout;
+    if (undoKinds_ & KeyKinds) {
+        copyKindFields(undoTarget(), copyBuffer_[1], undoKinds_);
         redrawUndoKey();
     }
     constexpr UndoKinds fixedKinds =
