@@ -2,45 +2,19 @@
 #include "cli/commands.h"
 #include "model/cp932.h"
 #include "model/sheetbookfile.h"
+#include "clirun.h"
+#include "testfiles.h"
 
-#include <QBuffer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QtTest>
 
 using namespace cs;
+using test::readFile;
+using test::runCli;
 
 namespace {
-
-struct Result {
-    int code;
-    QByteArray out;
-    QString err;
-};
-
-Result runCli(const QStringList& args)
-{
-    QBuffer out;
-    QBuffer err;
-    out.open(QIODevice::WriteOnly);
-    err.open(QIODevice::WriteOnly);
-    const int code = cli::run(args, cli::Io{&out, &err});
-    return {code, out.data(), QString::fromUtf8(err.data())};
-}
-
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeAll(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
 
 SheetBook resetOne()
 {
@@ -77,7 +51,7 @@ void TestCliBook::exportOfResetBookHasTheDefaults()
     QTemporaryDir dir;
     const QString tmr = dir.filePath("reset.tmr");
     QVERIFY(!writeSheetBook(tmr, resetOne()));
-    const Result r = runCli({"export", tmr});
+    const test::CliResult r = runCli({"export", tmr});
     QCOMPARE(r.code, 0);
     QVERIFY(!r.out.contains('.')); // every number is an integer
     const QJsonArray sheets = QJsonDocument::fromJson(r.out).object().value("sheets").toArray();
@@ -126,19 +100,19 @@ void TestCliBook::exportImportGivesTheSameBytes()
     const QString tmr = dir.filePath("a.tmr");
     QVERIFY(!writeSheetBook(tmr, book));
     QCOMPARE(runCli({"export", tmr, "-o", dir.filePath("a.json")}).code, 0);
-    const Result imported = runCli({"import", dir.filePath("a.json"), "-o", dir.filePath("b.tmr")});
+    const test::CliResult imported = runCli({"import", dir.filePath("a.json"), "-o", dir.filePath("b.tmr")});
     QVERIFY2(imported.code == 0, qPrintable(imported.err));
-    const QByteArray bytes = readAll(dir.filePath("b.tmr"));
-    QCOMPARE(bytes, readAll(tmr));
+    const QByteArray bytes = readFile(dir.filePath("b.tmr"));
+    QCOMPARE(bytes, readFile(tmr));
     QCOMPARE(bytes.count("\r\n"), 13040);
 }
 
 void TestCliBook::importFillsMissingFieldsWithDefaults()
 {
     QTemporaryDir dir;
-    writeAll(dir.filePath("in.json"),
+    QVERIFY(test::writeFile(dir.filePath("in.json"),
              QStringLiteral(R"({"sheets":[{"name":"総務","keys":[{},{"line1":"内線","alignment":"taLeftJustify"}]},{}]})")
-                 .toUtf8());
+                 .toUtf8()));
     QCOMPARE(runCli({"import", dir.filePath("in.json"), "-o", dir.filePath("out.tmr")}).code, 0);
     SheetBook read = resetOne();
     QVERIFY(!readSheetBook(dir.filePath("out.tmr"), read));
@@ -169,13 +143,13 @@ void TestCliBook::check()
     QFETCH(int, code);
     QFETCH(QString, message);
     QTemporaryDir dir;
-    writeAll(dir.filePath("a.tmr"), content);
-    const Result r = runCli({"check", dir.filePath("a.tmr")});
+    QVERIFY(test::writeFile(dir.filePath("a.tmr"), content));
+    const test::CliResult r = runCli({"check", dir.filePath("a.tmr")});
     QCOMPARE(r.code, code);
     QVERIFY2(r.err.contains(message), qPrintable(r.err));
     QCOMPARE(r.err.isEmpty(), code == 0);
 
-    const Result missing = runCli({"check", dir.filePath("none.tmr")});
+    const test::CliResult missing = runCli({"check", dir.filePath("none.tmr")});
     QCOMPARE(missing.code, 1);
     QVERIFY(missing.err.contains(QStringLiteral("ファイルが存在しません。")));
 }
@@ -209,16 +183,16 @@ void TestCliBook::importErrorsNameThePlaceAndWriteNothing()
     QFETCH(QString, json);
     QFETCH(QString, place);
     QTemporaryDir dir;
-    writeAll(dir.filePath("in.json"), json.toUtf8());
-    writeAll(dir.filePath("old.tmr"), "previous contents");
+    QVERIFY(test::writeFile(dir.filePath("in.json"), json.toUtf8()));
+    QVERIFY(test::writeFile(dir.filePath("old.tmr"), "previous contents"));
     for (const QString& target : {dir.filePath("new.tmr"), dir.filePath("old.tmr")}) {
-        const Result r = runCli({"import", dir.filePath("in.json"), "-o", target});
+        const test::CliResult r = runCli({"import", dir.filePath("in.json"), "-o", target});
         QCOMPARE(r.code, 1);
         QVERIFY2(r.err.contains(place), qPrintable(r.err));
         QCOMPARE(r.err.count(u'\n'), 1);
     }
     QVERIFY(!QFile::exists(dir.filePath("new.tmr")));
-    QCOMPARE(readAll(dir.filePath("old.tmr")), QByteArray("previous contents"));
+    QCOMPARE(readFile(dir.filePath("old.tmr")), QByteArray("previous contents"));
 }
 
 void TestCliBook::exportRefusesUndecodableText()
@@ -227,7 +201,7 @@ void TestCliBook::exportRefusesUndecodableText()
     book.sheets[2].keys[3].line2 = "\x81\x7F";
     QTemporaryDir dir;
     QVERIFY(!writeSheetBook(dir.filePath("a.tmr"), book));
-    const Result r = runCli({"export", dir.filePath("a.tmr"), "-o", dir.filePath("a.json")});
+    const test::CliResult r = runCli({"export", dir.filePath("a.tmr"), "-o", dir.filePath("a.json")});
     QCOMPARE(r.code, 1);
     QVERIFY2(r.err.contains("sheets[1].keys[2].line2"), qPrintable(r.err));
     QVERIFY(!QFile::exists(dir.filePath("a.json")));
@@ -240,11 +214,11 @@ void TestCliBook::usage()
     QCOMPARE(runCli({"check"}).code, 2);
     QCOMPARE(runCli({"export", "a", "--bogus"}).code, 2);
     QCOMPARE(runCli({"import", "a.json"}).code, 2);
-    const Result help = runCli({"--help"});
+    const test::CliResult help = runCli({"--help"});
     QCOMPARE(help.code, 0);
     for (const char* c : {"check", "export", "import"}) {
         QVERIFY(help.out.contains(c));
-        const Result sub = runCli({c, "--help"});
+        const test::CliResult sub = runCli({c, "--help"});
         QCOMPARE(sub.code, 0);
         QVERIFY(sub.out.startsWith("Usage: cardscriber-cli " + QByteArray(c)));
     }

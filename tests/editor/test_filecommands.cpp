@@ -2,6 +2,7 @@
 #include "editor/filecommands.h"
 #include "model/sheetbookfile.h"
 #include "scripteddesktop.h"
+#include "testfiles.h"
 
 #include <QtTest>
 
@@ -28,13 +29,6 @@ struct Fixture {
     }
     QString path(const char* name) const { return dir.filePath(QLatin1String(name)); }
 };
-
-void writeAll(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
 
 } // namespace
 
@@ -121,7 +115,7 @@ void TestFileCommands::saveAndOpenAgain()
 void TestFileCommands::overwriteCancelledWritesNothing()
 {
     Fixture f;
-    writeAll(f.path("old.tmr"), "old contents");
+    QVERIFY(test::writeFile(f.path("old.tmr"), "old contents"));
     f.desktop.expectFile(K::SaveFile, f.path("old.tmr"))
         .expect(K::ConfirmOkCancel, "既にファイルが存在します。上書きしますか？", Answer::Cancel);
     f.commands.saveSheetBook();
@@ -143,7 +137,7 @@ void TestFileCommands::openFailures()
 {
     Fixture f;
     f.doc.book.sheets[1].name = "mine";
-    writeAll(f.path("case.tmr"), "cardscriberV2.0\r\n10\r\n");
+    QVERIFY(test::writeFile(f.path("case.tmr"), "cardscriberV2.0\r\n10\r\n"));
     f.desktop.expectFile(K::OpenFile, std::nullopt)
         .expectFile(K::OpenFile, f.path("none.tmr"))
         .expect(K::Error, "ファイルが存在しません。")
@@ -167,7 +161,7 @@ void TestFileCommands::openWithABadNumberKeepsCaptionAndShowsTheError()
     QByteArray bytes = sheetBookBytes(book);
     const qsizetype sheet3 = bytes.indexOf("CardScriberV2.0\r\n12\r\n");
     bytes.replace(sheet3 + 17, 2, "??");
-    writeAll(f.path("bad.tmr"), bytes);
+    QVERIFY(test::writeFile(f.path("bad.tmr"), bytes));
     f.caption = "T＜prev.tmr＞";
     f.desktop.expectFile(K::OpenFile, f.path("bad.tmr"))
         .expect(K::ApplicationError)

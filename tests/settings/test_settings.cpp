@@ -2,6 +2,7 @@
 #include "model/cp932.h"
 #include "settings/inifile.h"
 #include "settings/windowsettings.h"
+#include "testfiles.h"
 
 #include <QtTest>
 
@@ -31,19 +32,6 @@ public:
     QString caption;
     QStringList order;
 };
-
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeAll(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
 
 QByteArray sjis(const QString& s)
 {
@@ -93,7 +81,7 @@ void TestSettings::mainWindowDefaults()
     QCOMPARE(ini.readInteger("Settei", "Sayu", 99), 0);
     QCOMPARE(ini.readInteger("Settei", "Jyoge", 99), 0);
     QCOMPARE(ini.readString("Help", "FileName", {}), QStringLiteral("カードスクライバ2008ヘルプガイド.pdf"));
-    const QByteArray bytes = readAll(work + "Cardscriber.ini");
+    const QByteArray bytes = test::readFile(work + "Cardscriber.ini");
     QVERIFY(bytes.startsWith("[Print30]\r\nTop="));
     QVERIFY(!bytes.contains("\n\n"));
     QCOMPARE(bytes.count('\n'), bytes.count("\r\n"));
@@ -103,9 +91,9 @@ void TestSettings::mainWindowValuesAndWriteBack()
 {
     QTemporaryDir dir;
     const QString work = dir.path() + u'/';
-    writeAll(work + "Cardscriber.ini",
+    QVERIFY(test::writeFile(work + "Cardscriber.ini",
              sjis(QStringLiteral("[Print30]\r\nTop=5\r\nLeft=6\r\nHeight=700\r\nWidth=1000\r\nCaption=電話帳ゾ\r\n"
-                                 "[Settei]\r\nSayu=-25\r\nJyoge=10\r\n[Help]\r\nFileName=手引き.pdf\r\n")));
+                                 "[Settei]\r\nSayu=-25\r\nJyoge=10\r\n[Help]\r\nFileName=手引き.pdf\r\n"))));
     FakeWindow window(QSize(100, 100), true);
     const MainSettings s = readMainWindowSettings(work, Screen, window);
     QCOMPARE(window.size, QSize(751, 700));
@@ -120,7 +108,7 @@ void TestSettings::mainWindowValuesAndWriteBack()
     QCOMPARE(ini.readInteger("Print30", "Width", 0), 751);
     QCOMPARE(ini.readInteger("Print30", "Top", 0), 1);
     QCOMPARE(ini.readString("Print30", "Caption", {}), QStringLiteral("電話帳ゾ"));
-    QVERIFY(readAll(work + "Cardscriber.ini").contains(sjis(QStringLiteral("Caption=電話帳ゾ\r\n"))));
+    QVERIFY(test::readFile(work + "Cardscriber.ini").contains(sjis(QStringLiteral("Caption=電話帳ゾ\r\n"))));
 }
 
 void TestSettings::readRules_data()
@@ -176,9 +164,9 @@ void TestSettings::writingKeepsEverythingElse()
     QTemporaryDir dir;
     const QString work = dir.path() + u'/';
     const QByteArray other = sjis(QStringLiteral("; 手で書いた注釈\r\n[Other]\r\nKey = 値 \r\n\r\n[Version]\r\nTop=3\n"));
-    writeAll(work + "Cardscriber.ini", other + QByteArray("[Kotei]\r\nCaption=old\r\nExtra=1\r\n\x80\x80 broken\r\n"));
+    QVERIFY(test::writeFile(work + "Cardscriber.ini", other + QByteArray("[Kotei]\r\nCaption=old\r\nExtra=1\r\n\x80\x80 broken\r\n")));
     writeWindowSettings(work, SettingsWindow::Kotei, WindowValues{10, 20, 0, 0, QStringLiteral("固定")});
-    const QByteArray after = readAll(work + "Cardscriber.ini");
+    const QByteArray after = test::readFile(work + "Cardscriber.ini");
     QVERIFY(after.startsWith(other));
     // The unreadable line stays byte for byte; new keys go after the section's last key.
     QVERIFY(after.endsWith(sjis(QStringLiteral("[Kotei]\r\nCaption=固定\r\nExtra=1\r\nTop=10\r\nLeft=20\r\n"))
@@ -195,7 +183,7 @@ void TestSettings::dialogsReadTheirOwnSection()
 {
     QTemporaryDir dir;
     const QString work = dir.path() + u'/';
-    writeAll(work + "Cardscriber.ini", sjis(QStringLiteral("[Settei]\r\nTop=1\r\nLeft=2\r\nCaption=位置\r\nSayu=30\r\nJyoge=-50\r\n")));
+    QVERIFY(test::writeFile(work + "Cardscriber.ini", sjis(QStringLiteral("[Settei]\r\nTop=1\r\nLeft=2\r\nCaption=位置\r\nSayu=30\r\nJyoge=-50\r\n"))));
     FakeWindow settei(QSize(300, 200));
     PrintOffset offset{7, 7};
     readWindowSettings(work, SettingsWindow::Settei, Screen, settei, &offset);
