@@ -280,9 +280,11 @@ void TfrmPrint30::buildEditing()
         doc_, *clipboard_, desktop_,
         FileCommandHost{[this] { return settings_.windowTitle; }, [this](const QString& caption) { setWindowTitle(caption); },
                         [this] {
-                            // The tool bar runs New and Open with the editor still open; the
-                            // clean state has none.
+                            // The tool bar runs New and Open with the editor still open, and
+                            // resetBook moves the selection without redrawing its cell; the
+                            // clean state has no open editor and no second selected cell.
                             view_->closeKeyEditor();
+                            view_->setKeyLook(doc_.state.currentKey, false);
                             view_->showBlankPicture();
                         },
                         [this] { view_->showWholeSheet(); }});
