@@ -1,9 +1,35 @@
-// Saves a picture of the main window as it first appears: cardscriber-snapshot OUT.png
+// Saves a picture of the main window for looking at it without a desktop (not a test):
+//   cardscriber-snapshot OUT.png          the window as it first appears
+//   cardscriber-snapshot OUT.png edit     key 01 typed in two lines, key 02 open in its edit box
 #include "app/application.h"
-#include "desktop/qtdialogs.h"
 #include "app/mainwindow.h"
+#include "desktop/qtdialogs.h"
 
 #include <QTest>
+
+namespace {
+
+void typeText(const QString& text)
+{
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(QApplication::focusWidget(), &press);
+    }
+}
+
+void editTwoKeys(cs::TfrmPrint30& window)
+{
+    QWidget* key01 = window.findChild<QWidget*>(QStringLiteral("Label071"));
+    QTest::mouseClick(key01, Qt::LeftButton);
+    QTest::mouseDClick(key01, Qt::LeftButton);
+    typeText(QStringLiteral("総務"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return, Qt::ControlModifier);
+    typeText(QStringLiteral("内線12"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    typeText(QStringLiteral("経理"));
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -15,6 +41,12 @@ int main(int argc, char** argv)
     window.show();
     if (!QTest::qWaitForWindowExposed(&window))
         return 1;
+    if (argc > 2 && QByteArray(argv[2]) == "edit") {
+        window.activateWindow();
+        if (!QTest::qWaitForWindowActive(&window))
+            return 1;
+        editTwoKeys(window);
+    }
     QTest::qWait(300);
     return window.grab().save(QString::fromLocal8Bit(argv[1])) ? 0 : 1;
 }
