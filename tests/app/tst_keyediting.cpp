@@ -241,6 +241,24 @@ private slots:
         QCOMPARE(f.key(1, 3).line2, sj(line2));
     }
 
+    void onlyCtrlEnterBreaksALine_data()
+    {
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("Ctrl+Shift+Enter") << int(Qt::ControlModifier | Qt::ShiftModifier);
+        QTest::newRow("Ctrl+Alt+Enter") << int(Qt::ControlModifier | Qt::AltModifier);
+    }
+
+    void onlyCtrlEnterBreaksALine()
+    {
+        QFETCH(int, modifiers);
+        f.doubleClickKey(7);
+        typeText(QStringLiteral("総務"));
+        press(Qt::Key_Return, Qt::KeyboardModifiers(modifiers));
+        typeText(QStringLiteral("課"));
+        QCOMPARE(f.memo(7)->document()->blockCount(), 1);
+        QCOMPARE(f.memo(7)->toPlainText(), QStringLiteral("総務課"));
+    }
+
     void wrappedTextKeepsTheFirstTwoLinesAsTheBoxShowsThem()
     {
         const QString text = QStringLiteral("とても長い名前の部署とても長い名前の部署とても長い名前の部署");
