@@ -94,23 +94,25 @@ void drawFunctionButtons(QPainter& p)
     p.drawEllipse(QPointF(316.5, 828.5), 8, 8);
 }
 
-QImage whiteToTransparent(const QImage& drawn)
+// Drawn over white, so antialiased edges blend with white as on paper; then the pure white
+// left over becomes transparent. An opaque pixel reads the same premultiplied or not, so the
+// picture is drawn straight into the format a pixmap keeps and needs no conversion copy.
+void whiteToTransparent(QImage& image)
 {
-    QImage image = drawn.convertToFormat(QImage::Format_ARGB32);
+    const int width = image.width();
     for (int y = 0; y < image.height(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < image.width(); ++x)
-            if ((line[x] & 0xFFFFFF) == 0xFFFFFF)
+        for (int x = 0; x < width; ++x)
+            if (line[x] == 0xFFFFFFFF)
                 line[x] = 0;
     }
-    return image;
 }
 
 } // namespace
 
 QImage phoneOutlinePicture(PhoneType type)
 {
-    QImage image(OutlineWidth, OutlineHeight, QImage::Format_RGB32);
+    QImage image(OutlineWidth, OutlineHeight, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::white);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
@@ -124,7 +126,8 @@ QImage phoneOutlinePicture(PhoneType type)
     drawRightEdge(p);
     drawFunctionButtons(p);
     p.end();
-    return whiteToTransparent(image);
+    whiteToTransparent(image);
+    return image;
 }
 
 } // namespace cs

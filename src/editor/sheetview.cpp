@@ -494,7 +494,7 @@ void SheetView::showOutline(PictureLabel* picture, PhoneType type)
 {
     // Drawn when first needed: most sessions never show the other phone type.
     if (picture->pixmap().isNull())
-        picture->setPixmap(QPixmap::fromImage(phoneOutlinePicture(type)));
+        picture->setPixmap(QPixmap::fromImage(phoneOutlinePicture(type), Qt::NoFormatConversion));
     picture->show();
 }
 
