@@ -145,7 +145,8 @@ QString twoDigits(int n)
 }
 
 SheetView::SheetView(EditorDocument& document, Prompts* prompts, QWidget* parent)
-    : QObject(parent), doc_(document), prompts_(prompts)
+    : QObject(parent), doc_(document), prompts_(prompts),
+      outline18_(std::async(std::launch::async, phoneOutlinePicture, PhoneType::Buttons18))
 {
     buildCanvas();
     buildSettingsGroup();
@@ -493,8 +494,10 @@ void SheetView::applyPhoneLayout()
 void SheetView::showOutline(PictureLabel* picture, PhoneType type)
 {
     // Drawn when first needed: most sessions never show the other phone type.
-    if (picture->pixmap().isNull())
-        picture->setPixmap(QPixmap::fromImage(phoneOutlinePicture(type), Qt::NoFormatConversion));
+    if (picture->pixmap().isNull()) {
+        QImage outline = type == PhoneType::Buttons18 && outline18_.valid() ? outline18_.get() : phoneOutlinePicture(type);
+        picture->setPixmap(QPixmap::fromImage(std::move(outline), Qt::NoFormatConversion));
+    }
     picture->show();
 }
 

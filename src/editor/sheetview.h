@@ -10,6 +10,7 @@
 #include <QString>
 #include <array>
 #include <functional>
+#include <future>
 #include <utility>
 
 class QComboBox;
@@ -104,6 +105,9 @@ private:
     EditorDocument& doc_;
     Prompts* prompts_;
     std::function<void()> endKeyEditing_;
+    // The 18-button outline, drawn on another thread while the widgets are built: every start
+    // shows it first.
+    std::future<QImage> outline18_;
 
     QScrollArea* sheetArea_ = nullptr;
     QWidget* canvas_ = nullptr;
