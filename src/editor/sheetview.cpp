@@ -145,8 +145,7 @@ QString twoDigits(int n)
 }
 
 SheetView::SheetView(EditorDocument& document, Prompts* prompts, QWidget* parent)
-    : QObject(parent), doc_(document), prompts_(prompts),
-      outline18_(std::async(std::launch::async, phoneOutlinePicture, PhoneType::Buttons18))
+    : QObject(parent), doc_(document), prompts_(prompts)
 {
     buildCanvas();
     buildSettingsGroup();
@@ -494,10 +493,8 @@ void SheetView::applyPhoneLayout()
 void SheetView::showOutline(PictureLabel* picture, PhoneType type)
 {
     // Drawn when first needed: most sessions never show the other phone type.
-    if (picture->pixmap().isNull()) {
-        QImage outline = type == PhoneType::Buttons18 && outline18_.valid() ? outline18_.get() : phoneOutlinePicture(type);
-        picture->setPixmap(QPixmap::fromImage(std::move(outline), Qt::NoFormatConversion));
-    }
+    if (picture->pixmap().isNull())
+        picture->setPixmap(QPixmap::fromImage(phoneOutlinePicture(type), Qt::NoFormatConversion));
     picture->show();
 }
 

@@ -10,7 +10,6 @@
 #include <QString>
 #include <array>
 #include <functional>
-#include <future>
 #include <utility>
 
 class QComboBox;
@@ -105,9 +104,6 @@ private:
     EditorDocument& doc_;
     Prompts* prompts_;
     std::function<void()> endKeyEditing_;
-    // The 18-button outline, drawn on another thread while the widgets are built: every start
-    // shows it first.
-    std::future<QImage> outline18_;
 
     QScrollArea* sheetArea_ = nullptr;
     QWidget* canvas_ = nullptr;
