@@ -186,21 +186,23 @@ void KeyClipboard::pasteFormat()
     call(display_.showSelection);
 }
 
-void KeyClipboard::clearClipboard()
-{
-    keyCopyMode_ = KeyCopyMode::None;
-    allCopyMode_ = AllCopyMode::None;
-    formatCopied_ = false;
-    undoKinds_ = 0;
-    setAvailability(false, false, false, false, false);
-}
-
-void KeyClipboard::recordKeyUndo(UndoKinds kinds, const KeyCell& oldValues)
+void KeyClipboard::endCopyModes(UndoKinds kinds)
 {
     keyCopyMode_ = KeyCopyMode::None;
     allCopyMode_ = AllCopyMode::None;
     formatCopied_ = false;
     undoKinds_ = kinds;
+}
+
+void KeyClipboard::clearClipboard()
+{
+    endCopyModes(0);
+    setAvailability(false, false, false, false, false);
+}
+
+void KeyClipboard::recordKeyUndo(UndoKinds kinds, const KeyCell& oldValues)
+{
+    endCopyModes(kinds);
     undoSheet_ = doc_.state.currentSheet;
     undoKey_ = doc_.state.currentKey;
     undoKeyOffset_ = doc_.state.keyNumberOffset;
@@ -210,10 +212,7 @@ void KeyClipboard::recordKeyUndo(UndoKinds kinds, const KeyCell& oldValues)
 
 void KeyClipboard::recordFixedUndo(UndoKinds kinds, const FixedLabel& oldValues)
 {
-    keyCopyMode_ = KeyCopyMode::None;
-    allCopyMode_ = AllCopyMode::None;
-    formatCopied_ = false;
-    undoKinds_ = kinds;
+    endCopyModes(kinds);
     undoSheet_ = doc_.state.currentSheet;
     fixedUndoSheet_ = doc_.state.currentSheet;
     fixedUndoLabel_ = doc_.state.currentFixedLabel;

@@ -88,6 +88,8 @@ public:
     UndoKinds undoKinds() const { return undoKinds_; }
 
 private:
+    // Back to the empty clipboard state, with the undo record holding only `kinds`.
+    void endCopyModes(UndoKinds kinds);
     KeyCell& undoTarget();
     bool undoSheetShown() const { return undoSheet_ == doc_.state.currentSheet; }
     void redrawUndoKey();
