@@ -12,7 +12,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPalette>
-#include <QPrinter>
+#include <QPdfWriter>
 
 #include <cmath>
 #include <functional>
@@ -110,24 +110,21 @@ bool writePng(const QString& path, int dpi, const DrawPage& draw, int pageNumber
 // One A4 page per drawing, printed with zero margins so the canvas origin is the page corner.
 bool writePdf(const QString& path, int dpi, const DrawPage& draw, int pages, const Io& io)
 {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(path);
-    printer.setCreator(QStringLiteral("カードスクライバ"));
-    printer.setDocName(QStringLiteral("カードスクライバ"));
-    printer.setResolution(dpi);
-    printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
-                                      QPageLayout::Millimeter));
-    printer.setFullPage(true);
+    QPdfWriter writer(path);
+    writer.setCreator(QStringLiteral("カードスクライバ"));
+    writer.setTitle(QStringLiteral("カードスクライバ"));
+    writer.setResolution(dpi);
+    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
+                                     QPageLayout::Millimeter));
     QPainter painter;
-    if (!painter.begin(&printer)) {
+    if (!painter.begin(&writer)) {
         io.error(QStringLiteral("%1: the PDF file could not be written").arg(path));
         return false;
     }
     for (int page = 1; page <= pages; ++page) {
         if (page > 1)
-            printer.newPage();
-        draw(painter, printer.resolution(), page);
+            writer.newPage();
+        draw(painter, writer.resolution(), page);
     }
     if (!painter.end()) {
         io.error(QStringLiteral("%1: the PDF file could not be written").arg(path));

@@ -190,15 +190,6 @@ void setUp(QPainter& canvas, RenderContext& context)
     u.applyPrintOffset(context.printOffset);
 }
 
-} // namespace
-
-QColor toQColor(Color value)
-{
-    const auto v = static_cast<std::uint32_t>(value);
-    return QColor(static_cast<int>(v & 0xFF), static_cast<int>((v >> 8) & 0xFF), static_cast<int>((v >> 16) & 0xFF));
-}
-
-namespace {
 
 // On a plain 32-bit picture canvas the stretch is done here: each source row is scaled once and
 // copied to every device row it covers, which at printer resolutions (a sheet picture row covers

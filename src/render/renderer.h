@@ -3,6 +3,7 @@
 #pragma once
 
 #include "desktop/busypointer.h"
+#include "desktop/qtcolor.h"
 #include "model/sheetbook.h"
 #include "settings/windowsettings.h"
 #include "subroutins.h"
@@ -32,9 +33,6 @@ struct SheetSource {
     int keyNumberOffset = 0;
     QImage sheetPicture;  // as composed for the sheet view; null means "not a bitmap yet"
 };
-
-// 0x00BBGGRR as a colour.
-QColor toQColor(Color value);
 
 // Draws the sheet. backColor fills the preview's separator band. Returns an empty string, or the
 // message of a background file that could not be read (the drawing then stops there).
