@@ -1,6 +1,6 @@
 // The commands of the main window and the table that maps each to its handler. Menu items,
-// tool buttons and buttons of the settings group all run commands through the table, so each
-// Part's commands plug in by registering handlers.
+// tool buttons and buttons of the settings group all run commands through the table, so the
+// commands still to come plug in by registering handlers.
 #pragma once
 
 #include <QHash>

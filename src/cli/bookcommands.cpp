@@ -38,7 +38,7 @@ namespace {
 
 constexpr qint64 MaxJsonSize = 64 * 1024 * 1024;
 
-const OptionSpec OutputOption{QStringLiteral("output"), QStringLiteral("o"), true};
+const CliOption OutputOption{QStringLiteral("output"), QStringLiteral("o"), true};
 
 bool onePositional(const Arguments& args, const QString& command, const Io& io)
 {

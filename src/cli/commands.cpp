@@ -15,11 +15,11 @@ void Io::error(const QString& text) const
     err->write(QStringLiteral("cardscriber-cli: %1\n").arg(text).toUtf8());
 }
 
-bool parseArguments(const QStringList& args, const std::vector<OptionSpec>& options, Arguments& parsed,
+bool parseArguments(const QStringList& args, const std::vector<CliOption>& options, Arguments& parsed,
                     QString& message)
 {
-    auto find = [&](const QString& arg) -> const OptionSpec* {
-        for (const OptionSpec& o : options) {
+    auto find = [&](const QString& arg) -> const CliOption* {
+        for (const CliOption& o : options) {
             if (arg == QStringLiteral("--") + o.longName || (!o.shortName.isEmpty() && arg == u'-' + o.shortName))
                 return &o;
         }
@@ -40,7 +40,7 @@ bool parseArguments(const QStringList& args, const std::vector<OptionSpec>& opti
             hasInline = true;
         }
         if (arg.startsWith(u'-') && arg.size() > 1) {
-            const OptionSpec* o = find(name);
+            const CliOption* o = find(name);
             if (!o) {
                 message = QStringLiteral("unknown option %1").arg(name);
                 return false;

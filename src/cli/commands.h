@@ -28,14 +28,14 @@ struct Arguments {
     bool has(const QString& name) const { return values.contains(name) || flags.count(name); }
 };
 
-struct OptionSpec {
+struct CliOption {
     QString longName;   // "output"
     QString shortName;  // "o", or empty
     bool takesValue;
 };
 
 // Parses args against the options; on a mistake returns false with a one-line message.
-bool parseArguments(const QStringList& args, const std::vector<OptionSpec>& options, Arguments& parsed,
+bool parseArguments(const QStringList& args, const std::vector<CliOption>& options, Arguments& parsed,
                     QString& message);
 
 // An integer option value; false (with message) when it is not a whole number in range.
@@ -46,7 +46,7 @@ struct Subcommand {
     QString name;
     QString summary;  // one line for the tool's help
     QString usage;    // the subcommand's own help text
-    std::vector<OptionSpec> options;
+    std::vector<CliOption> options;
     int (*run)(const Arguments& args, const Io& io);
 };
 

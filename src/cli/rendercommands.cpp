@@ -27,10 +27,10 @@ constexpr int MaxDpi = 1200;
 constexpr int MinDpi = 10;
 constexpr int MaxOffset = 100000;
 
-const OptionSpec OutputOption{QStringLiteral("output"), QStringLiteral("o"), true};
-const OptionSpec DpiOption{QStringLiteral("dpi"), QString(), true};
-const OptionSpec SayuOption{QStringLiteral("sayu"), QString(), true};
-const OptionSpec JyogeOption{QStringLiteral("jyoge"), QString(), true};
+const CliOption OutputOption{QStringLiteral("output"), QStringLiteral("o"), true};
+const CliOption DpiOption{QStringLiteral("dpi"), QString(), true};
+const CliOption SayuOption{QStringLiteral("sayu"), QString(), true};
+const CliOption JyogeOption{QStringLiteral("jyoge"), QString(), true};
 
 enum class OutputKind { Png, Pdf, Unknown };
 

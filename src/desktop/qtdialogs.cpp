@@ -3,6 +3,7 @@
 #include "model/cp932.h"
 #include "printerfonts.h"
 #include "qtcolor.h"
+#include "qtfont.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -135,10 +136,7 @@ std::optional<FontChoice> QtChoiceDialogs::chooseFont(const FontChoice& initial)
 {
     QFont font(initial.name);
     font.setPointSize(initial.size > 0 ? initial.size : 9);
-    font.setBold(initial.style & FontStyle::Bold);
-    font.setItalic(initial.style & FontStyle::Italic);
-    font.setUnderline(initial.style & FontStyle::Underline);
-    font.setStrikeOut(initial.style & FontStyle::StrikeOut);
+    applyFontStyle(font, initial.style);
     bool ok = false;
     const QFont chosen = QFontDialog::getFont(&ok, font, dialogParent(), QString(), QFontDialog::DontUseNativeDialog);
     if (!ok)
@@ -149,16 +147,7 @@ std::optional<FontChoice> QtChoiceDialogs::chooseFont(const FontChoice& initial)
     result.name = japaneseFamilyName(chosen.family());
     result.color = initial.color;
     result.size = chosen.pointSize() > 0 ? chosen.pointSize() : initial.size;
-    FontStyleSet style = FontStyle::Plain;
-    if (chosen.bold())
-        style |= FontStyle::Bold;
-    if (chosen.italic())
-        style |= FontStyle::Italic;
-    if (chosen.underline())
-        style |= FontStyle::Underline;
-    if (chosen.strikeOut())
-        style |= FontStyle::StrikeOut;
-    result.style = style;
+    result.style = fontStyleOf(chosen);
     return result;
 }
 

@@ -21,18 +21,20 @@ QWidget* dialogParent()
 } // namespace
 
 QMessageBox* QtPrompts::createBox(QMessageBox::Icon icon, const QString& title, const QString& text, Buttons buttons,
-                                  QWidget* parent)
+                                  QWidget* parent, QAbstractButton** affirmative)
 {
     auto* box = new QMessageBox(parent);
     box->setIcon(icon);
     box->setWindowTitle(title);
     box->setText(text);
     box->setTextFormat(Qt::PlainText);
+    QAbstractButton* yes = nullptr;
     switch (buttons) {
     case Buttons::Ok: {
         QPushButton* ok = box->addButton(OkText, QMessageBox::AcceptRole);
         box->setDefaultButton(ok);
         box->setEscapeButton(ok);
+        yes = ok;
         break;
     }
     case Buttons::OkCancel: {
@@ -40,30 +42,35 @@ QMessageBox* QtPrompts::createBox(QMessageBox::Icon icon, const QString& title, 
         QPushButton* cancel = box->addButton(CancelText, QMessageBox::RejectRole);
         box->setDefaultButton(ok);
         box->setEscapeButton(cancel);
+        yes = ok;
         break;
     }
     case Buttons::YesNo: {
-        QPushButton* yes = box->addButton(YesText, QMessageBox::YesRole);
+        QPushButton* yesButton = box->addButton(YesText, QMessageBox::YesRole);
         QPushButton* no = box->addButton(NoText, QMessageBox::NoRole);
-        box->setDefaultButton(yes);
+        box->setDefaultButton(yesButton);
         box->setEscapeButton(no);
+        yes = yesButton;
         break;
     }
     }
+    if (affirmative)
+        *affirmative = yes;
     return box;
 }
 
 Answer QtPrompts::run(QMessageBox::Icon icon, const QString& title, const QString& text, Buttons buttons)
 {
-    QMessageBox* box = createBox(icon, title, text, buttons, dialogParent());
+    QAbstractButton* affirmative = nullptr;
+    QMessageBox* box = createBox(icon, title, text, buttons, dialogParent(), &affirmative);
     box->exec();
-    const QAbstractButton* clicked = box->clickedButton();
-    const QString caption = clicked ? clicked->text() : QString();
+    // The button object, not its caption: a translation or a style may change the text.
+    const bool agreed = box->clickedButton() == affirmative;
     delete box;
     switch (buttons) {
     case Buttons::Ok: return Answer::Ok;
-    case Buttons::OkCancel: return caption == OkText ? Answer::Ok : Answer::Cancel;
-    case Buttons::YesNo: return caption == YesText ? Answer::Yes : Answer::No;
+    case Buttons::OkCancel: return agreed ? Answer::Ok : Answer::Cancel;
+    case Buttons::YesNo: return agreed ? Answer::Yes : Answer::No;
     }
     return Answer::Cancel;
 }

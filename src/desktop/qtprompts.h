@@ -22,9 +22,10 @@ public:
     void applicationError(const QString& text) override;
 
     enum class Buttons { Ok, OkCancel, YesNo };
-    // The box each call shows, for whoever wants to run it differently (tests inspect it).
+    // The box each call shows, for whoever wants to run it differently (tests look at it).
+    // `affirmative` receives the button that means OK or Yes.
     static QMessageBox* createBox(QMessageBox::Icon icon, const QString& title, const QString& text, Buttons buttons,
-                                  QWidget* parent = nullptr);
+                                  QWidget* parent = nullptr, QAbstractButton** affirmative = nullptr);
 
 private:
     static Answer run(QMessageBox::Icon icon, const QString& title, const QString& text, Buttons buttons);

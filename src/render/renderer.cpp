@@ -1,5 +1,6 @@
 #include "renderer.h"
 
+#include "desktop/qtfont.h"
 #include "model/cp932.h"
 #include "picturefile.h"
 #include "sheetpicture.h"
@@ -44,10 +45,7 @@ void setCanvasFont(QPainter& canvas, const Subroutins& units, const QByteArray& 
                    int points)
 {
     QFont font(cp932::toDisplay(name));
-    font.setBold(style & FontStyle::Bold);
-    font.setItalic(style & FontStyle::Italic);
-    font.setUnderline(style & FontStyle::Underline);
-    font.setStrikeOut(style & FontStyle::StrikeOut);
+    applyFontStyle(font, style);
     canvas.setFont(font);
     units.setDeviceFontSize(points, canvas);
 }
