@@ -1,39 +1,46 @@
-// The commands of the main window and the table that maps each to its handler. Menu items,
-// tool buttons and buttons of the settings group all run commands through the table, so the
-// commands still to come plug in by registering handlers.
+// The commands of the main window and the table that runs them. Menu items, tool buttons and the
+// buttons of the settings group all run commands through the table; the commands still to come
+// (printing, the sheet dialogs, formatting, pictures) are listed already, so their controls exist
+// and each later change only fills in what a command does.
 #pragma once
 
-#include <QHash>
+#include <array>
+#include <cstddef>
 #include <functional>
-#include <optional>
 
 namespace cs {
 
 enum class Command {
+    // File menu
     New, Open, Save, SelectSheet, SheetList, PrintPosition, Preview, Print, Exit,
+    // Edit menu
     Undo, Deselect, CopyFormat, PasteFormat, Copy, Cut, Paste, CopyAll, CutAll, PasteAll,
+    // Fixed caption and Help menus
     EditFixedCaptions, Help, Version,
+    // Buttons of the settings group
     SelectBackground, RemoveBackground, KeyBackColor, KeyTextColor, KeyFont, FixedFont, FixedTextColor,
+    // Key formatting on the tool bar
+    FontLarger, FontSmaller, Bold, Italic, Underline,
+    AlignLeft, AlignCenter, AlignRight, LayoutTop, LayoutMiddle, LayoutBottom,
+    Count
 };
 
-// The command of a tool button's number (the digits after "ToolButton"); nothing for the
-// buttons that have handlers of their own.
-std::optional<Command> toolCommand(int number);
+constexpr std::size_t CommandCount = static_cast<std::size_t>(Command::Count);
 
 class CommandTable {
 public:
-    void set(Command command, std::function<void()> handler) { handlers_[command] = std::move(handler); }
-    bool has(Command command) const { return handlers_.contains(command); }
-    // A command without a handler does nothing.
+    void set(Command command, std::function<void()> handler) { handlers_[index(command)] = std::move(handler); }
+    // False for a command whose work has not arrived yet.
+    bool has(Command command) const { return static_cast<bool>(handlers_[index(command)]); }
     void run(Command command) const
     {
-        const auto it = handlers_.constFind(command);
-        if (it != handlers_.constEnd() && *it)
-            (*it)();
+        if (const auto& handler = handlers_[index(command)])
+            handler();
     }
 
 private:
-    QHash<Command, std::function<void()>> handlers_;
+    static std::size_t index(Command command) { return static_cast<std::size_t>(command); }
+    std::array<std::function<void()>, CommandCount> handlers_;
 };
 
 } // namespace cs

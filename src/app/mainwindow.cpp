@@ -1,9 +1,9 @@
 #include "mainwindow.h"
 
+#include "commandbindings.h"
 #include "desktop/printerfonts.h"
-#include "editor/clipboard.h"
-#include "editor/filecommands.h"
-#include "editor/keyediting.h"
+#include "desktop/prompts.h"
+#include "editor/session.h"
 #include "editor/sheetview.h"
 #include "toolicons.h"
 
@@ -14,11 +14,9 @@
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QToolBar>
-#include <QToolButton>
 
 namespace cs {
 namespace {
@@ -31,6 +29,57 @@ constexpr int ColumnWidth = 256;
 constexpr int SheetAreaLeft = WindowWidth - SheetAreaWidth - 4;
 
 const QString QuitQuestion = QStringLiteral("終了してもよろしいですか？");
+
+using S = EditorSession;
+using W = TfrmPrint30;
+constexpr auto Keeps = EditorRule::KeepsEditor;
+constexpr auto Closes = EditorRule::ClosesEditor;
+
+// What every command runs. The entries marked "to come" are where printing (131, 132, 133), the
+// sheet dialogs, the fixed caption editor, help, pictures and key formatting plug in.
+constexpr std::array<CommandBinding, CommandCount> Bindings = {{
+    {Command::New, Closes, &S::newBook},
+    {Command::Open, Closes, &S::openBook},
+    {Command::Save, Closes, &S::saveBook},
+    {Command::SelectSheet, Closes, nullptr, nullptr, true},
+    {Command::SheetList, Closes, nullptr, nullptr, true},
+    {Command::PrintPosition, Closes, nullptr, nullptr, true},
+    {Command::Preview, Closes, nullptr, nullptr, true},
+    {Command::Print, Closes, nullptr, nullptr, true},
+    {Command::Exit, Closes, nullptr, &W::exitProgram},
+    {Command::Undo, Keeps, &S::undo},
+    {Command::Deselect, Keeps, &S::deselect},
+    {Command::CopyFormat, Keeps, &S::copyFormat},
+    {Command::PasteFormat, Keeps, &S::pasteFormat},
+    {Command::Copy, Keeps, &S::copy},
+    {Command::Cut, Keeps, &S::cut},
+    {Command::Paste, Keeps, &S::paste},
+    {Command::CopyAll, Keeps, &S::copyAll},
+    {Command::CutAll, Keeps, &S::cutAll},
+    {Command::PasteAll, Keeps, &S::pasteAll},
+    {Command::EditFixedCaptions, Closes, nullptr, nullptr, true},
+    {Command::Help, Closes, nullptr, nullptr, true},
+    {Command::Version, Closes, nullptr, nullptr, true},
+    {Command::SelectBackground, Closes, nullptr, nullptr, true},
+    {Command::RemoveBackground, Closes, nullptr, nullptr, true},
+    {Command::KeyBackColor, Keeps, nullptr, nullptr, true},
+    {Command::KeyTextColor, Keeps, nullptr, nullptr, true},
+    {Command::KeyFont, Keeps, nullptr, nullptr, true},
+    {Command::FixedFont, Closes, nullptr, nullptr, true},
+    {Command::FixedTextColor, Closes, nullptr, nullptr, true},
+    {Command::FontLarger, Keeps, nullptr, nullptr, true},
+    {Command::FontSmaller, Keeps, nullptr, nullptr, true},
+    {Command::Bold, Keeps, nullptr, nullptr, true},
+    {Command::Italic, Keeps, nullptr, nullptr, true},
+    {Command::Underline, Keeps, nullptr, nullptr, true},
+    {Command::AlignLeft, Keeps, nullptr, nullptr, true},
+    {Command::AlignCenter, Keeps, nullptr, nullptr, true},
+    {Command::AlignRight, Keeps, nullptr, nullptr, true},
+    {Command::LayoutTop, Keeps, nullptr, nullptr, true},
+    {Command::LayoutMiddle, Keeps, nullptr, nullptr, true},
+    {Command::LayoutBottom, Keeps, nullptr, nullptr, true},
+}};
+static_assert(wellFormed(Bindings), "every command once, in order, with its work or marked as to come");
 
 class WindowPlacement : public PlacementTarget {
 public:
@@ -45,47 +94,6 @@ public:
 private:
     QWidget& w_;
 };
-
-struct MenuItem {
-    Command command;
-    const char* name;
-    const char* text;
-    bool separatorAfter = false;
-};
-
-struct ToolItem {
-    int number;  // 0: a separator
-    const char* hint;
-};
-
-constexpr ToolItem ToolItems[] = {
-    {111, "新規作成"}, {112, "開く"}, {113, "保存"}, {131, "印刷位置調整"}, {132, "印刷プレビュー"}, {133, "印刷"},
-    {0, nullptr},
-    {311, "背景画像選択"},
-    {0, nullptr},
-    {221, "コピー"}, {222, "切り取り"}, {223, "張り付け"}, {231, "全コピー"}, {232, "全切り取り"}, {233, "全張り付け"},
-    {0, nullptr},
-    {411, "オートダイヤルの背景色選択"}, {412, "オートダイヤルの文字色選択"}, {421, "文字拡大"}, {422, "文字縮小"},
-    {431, "太字"}, {432, "斜体"}, {433, "下線"},
-    {0, nullptr},
-    {441, "左揃え"}, {442, "中央揃え"}, {443, "右揃え"}, {444, "上揃え"}, {445, "中央揃え"}, {446, "下揃え"},
-    {0, nullptr},
-    {511, "固定文字の文字色選択"},
-    {0, nullptr},
-};
-
-// Commands that work on files or open a window close the key text editor before they run.
-bool closesEditorFirst(Command c)
-{
-    switch (c) {
-    case Command::New: case Command::Open: case Command::Save: case Command::SheetList:
-    case Command::PrintPosition: case Command::Preview: case Command::Print: case Command::Exit:
-    case Command::EditFixedCaptions: case Command::Help: case Command::Version:
-        return true;
-    default:
-        return false;
-    }
-}
 
 } // namespace
 
@@ -104,10 +112,12 @@ TfrmPrint30::TfrmPrint30(const Desktop& desktop, QWidget* parent) : QMainWindow(
                    | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setMinimumSize(WindowWidth, MinimumHeight);
     setMaximumSize(WindowWidth, MaximumHeight);
+    session_ = new EditorSession(desktop_, this);
+    bindCommands();
     buildMenus();
     buildToolBar();
     buildClientArea();
-    buildEditing();
+    checkBindings();
     startUp();
     qApp->installEventFilter(this);
 }
@@ -117,56 +127,56 @@ TfrmPrint30::~TfrmPrint30()
     qApp->removeEventFilter(this);
 }
 
+EditorDocument& TfrmPrint30::document()
+{
+    return session_->document();
+}
+
+void TfrmPrint30::bindCommands()
+{
+    for (const CommandBinding& b : Bindings) {
+        closesEditor_[index(b.command)] = b.editor == EditorRule::ClosesEditor;
+        if (b.session)
+            commands_.set(b.command, [this, run = b.session] { (session_->*run)(); });
+        else if (b.window)
+            commands_.set(b.command, [this, run = b.window] { (this->*run)(); });
+    }
+    connect(session_, &EditorSession::availabilityChanged, this, &TfrmPrint30::applyAvailability);
+    connect(session_, &EditorSession::captionChanged, this, &QWidget::setWindowTitle);
+}
+
+void TfrmPrint30::runCommand(Command command)
+{
+    if (closesEditor_[index(command)])
+        session_->closeKeyEditor();
+    commands_.run(command);
+}
+
+void TfrmPrint30::runToolCommand(Command command)
+{
+    // A button whose command is still to come does nothing at all.
+    if (!commands_.has(command))
+        return;
+    session_->storeEditorInputs(view_->typedLines(), view_->nameBox()->text());
+    commands_.run(command);
+}
+
 void TfrmPrint30::buildMenus()
 {
-    const auto menu = [this](const char* name, const char* title, std::initializer_list<MenuItem> items) {
-        QMenu* m = menuBar()->addMenu(QString::fromUtf8(title));
-        m->setObjectName(QString::fromLatin1(name));
-        for (const MenuItem& item : items) {
-            QAction* action = m->addAction(QString::fromUtf8(item.text));
-            action->setObjectName(QString::fromLatin1(item.name));
-            const Command command = item.command;
-            connect(action, &QAction::triggered, this, [this, command] {
-                // The sheet selection item does what a click on the big button does.
-                if (command == Command::SelectSheet) {
-                    naisenButton_->click();
-                    return;
-                }
-                if (closesEditorFirst(command))
-                    view_->closeKeyEditor();
-                commands_.run(command);
-            });
-            menuActions_.insert(command, action);
-            if (item.separatorAfter)
+    for (const Menu& menu : Menus) {
+        QMenu* m = menuBar()->addMenu(QString::fromUtf8(menu.title));
+        m->setObjectName(QString::fromLatin1(menu.name));
+        for (const MenuItem* item = menu.first; item != menu.last; ++item) {
+            QAction* action = m->addAction(QString::fromUtf8(item->text));
+            action->setObjectName(QString::fromLatin1(item->name));
+            const Command command = item->command;
+            connect(action, &QAction::triggered, this, [this, command] { runCommand(command); });
+            menuActions_[index(command)] = action;
+            ++controls_[index(command)];
+            if (item->separatorAfter)
                 m->addSeparator();
         }
-    };
-    menu("File1", "ファイル(&F)",
-         {{Command::New, "New1", "新規作成(&N)"},
-          {Command::Open, "Open1", "開く(&O)"},
-          {Command::Save, "SaveAs1", "名前を付けて保存(&A)", true},
-          {Command::SelectSheet, "N4", "電話機シート選択"},
-          {Command::SheetList, "N3", "電話機シート一覧設定", true},
-          {Command::PrintPosition, "I1", "印刷位置調整(&I)"},
-          {Command::Preview, "PrintPreview1", "印刷ﾌﾟﾚﾋﾞｭｰ(&V)"},
-          {Command::Print, "Print1", "シートの印刷(&P)", true},
-          {Command::Exit, "Exit1", "終了(&X)"}});
-    menu("Edit1", "編集(&E)",
-         {{Command::Undo, "Undo1", "元に戻す(&U)"},
-          {Command::Deselect, "N9", "選択解除(&R)", true},
-          {Command::CopyFormat, "N6", "書式コピー"},
-          {Command::PasteFormat, "N5", "書式張り付け", true},
-          {Command::Copy, "Copy1", "コピー(&C)"},
-          {Command::Cut, "Cut1", "切り取り(&T)"},
-          {Command::Paste, "N7", "張り付け(&P)", true},
-          {Command::CopyAll, "N8", "全コピー"},
-          {Command::CutAll, "N10", "全切り取り"},
-          {Command::PasteAll, "N11", "全張り付け"}});
-    menu("N15", "固定文字", {{Command::EditFixedCaptions, "N16", "固定文字編集"}});
-    menu("Help1", "ヘルプ(&H)",
-         {{Command::Help, "de1", "カードスクライバのヘルプ(&H)", true}, {Command::Version, "About1", "バージョン情報(&A)"}});
-
-    commands_.set(Command::Exit, [this] { close(); });
+    }
 }
 
 void TfrmPrint30::buildToolBar()
@@ -184,17 +194,17 @@ void TfrmPrint30::buildToolBar()
             bar->addSeparator();
             continue;
         }
-        const int number = item.number;
-        QAction* action = bar->addAction(toolIcon(number), QString::fromUtf8(item.hint));
-        action->setObjectName(QStringLiteral("ToolButton%1Action").arg(number));
+        QAction* action = bar->addAction(toolIcon(item.number), QString::fromUtf8(item.hint));
+        action->setObjectName(QStringLiteral("ToolButton%1Action").arg(item.number));
         action->setToolTip(QString::fromUtf8(item.hint));
         if (QWidget* button = bar->widgetForAction(action)) {
-            button->setObjectName(QStringLiteral("ToolButton%1").arg(number));
+            button->setObjectName(QStringLiteral("ToolButton%1").arg(item.number));
             button->setFocusPolicy(Qt::NoFocus);
         }
-        if (toolCommand(number))
-            connect(action, &QAction::triggered, this, [this, number] { runToolCommand(number); });
-        toolActions_.insert(number, action);
+        const Command command = item.command;
+        connect(action, &QAction::triggered, this, [this, command] { runToolCommand(command); });
+        toolActions_[index(command)] = action;
+        ++controls_[index(command)];
     }
 }
 
@@ -204,93 +214,36 @@ void TfrmPrint30::buildClientArea()
     client->setObjectName(QStringLiteral("ClientArea"));
     setCentralWidget(client);
 
-    naisenButton_ = new QPushButton(QStringLiteral("電話機シート選択"), client);
-    naisenButton_->setObjectName(QStringLiteral("btnNaisen"));
-    naisenButton_->setGeometry(ColumnLeft, 4, ColumnWidth, 34);
-    naisenButton_->setFocusPolicy(Qt::ClickFocus);
-    naisenButton_->setAutoDefault(false);
-    QFont big = naisenButton_->font();
+    auto* naisen = new QPushButton(QStringLiteral("電話機シート選択"), client);
+    naisen->setObjectName(QStringLiteral("btnNaisen"));
+    naisen->setGeometry(ColumnLeft, 4, ColumnWidth, 34);
+    naisen->setFocusPolicy(Qt::ClickFocus);
+    naisen->setAutoDefault(false);
+    QFont big = naisen->font();
     big.setPointSize(big.pointSize() + 2);
     big.setBold(true);
-    naisenButton_->setFont(big);
-    connect(naisenButton_, &QPushButton::clicked, this, [this] {
-        view_->closeKeyEditor();
-        commands_.run(Command::SelectSheet);
-    });
+    naisen->setFont(big);
+    connect(naisen, &QPushButton::clicked, this, [this] { runCommand(Command::SelectSheet); });
+    ++controls_[index(Command::SelectSheet)];
 
-    view_ = new SheetView(doc_, desktop_.prompts, client);
+    view_ = new SheetView(*session_, client);
     view_->settingsGroup()->move(ColumnLeft, 42);
     view_->sheetArea()->move(SheetAreaLeft, 2);
-
-    // The key format buttons work on the open editor's key; the others close it first.
-    struct Button {
-        const char* name;
-        Command command;
-        bool closesEditor;
-    };
-    const Button buttons[] = {
-        {"btnSelect", Command::SelectBackground, true}, {"Button1", Command::RemoveBackground, true},
-        {"btnColor", Command::KeyBackColor, false},     {"btnColor1", Command::KeyTextColor, false},
-        {"btnFont", Command::KeyFont, false},           {"Button3", Command::FixedFont, true},
-        {"btnKotei", Command::FixedTextColor, true},
-    };
-    for (const Button& button : buttons) {
-        auto* b = client->findChild<QPushButton*>(QString::fromLatin1(button.name));
-        const Command c = button.command;
-        const bool closes = button.closesEditor;
-        connect(b, &QPushButton::clicked, this, [this, c, closes] {
-            if (closes)
-                view_->closeKeyEditor();
-            commands_.run(c);
-        });
+    for (const ButtonItem& item : SettingsButtons) {
+        QPushButton* button = view_->settings().button(item.button);
+        if (!button)
+            qFatal("settings button %d has no control", static_cast<int>(item.button));
+        const Command command = item.command;
+        connect(button, &QPushButton::clicked, this, [this, command] { runCommand(command); });
+        ++controls_[index(command)];
     }
-    for (const char* name : {"RadioButton9", "RadioButton10"})
-        connect(client->findChild<QRadioButton*>(QString::fromLatin1(name)), &QRadioButton::clicked, view_,
-                &SheetView::closeKeyEditor);
-    fixedFontName_ = client->findChild<QWidget*>(QStringLiteral("ComboBox3"));
-    fixedFontSize_ = client->findChild<QWidget*>(QStringLiteral("ComboBox4"));
-
-    // Available only once something was copied or changed.
-    for (Command c : {Command::Undo, Command::Deselect, Command::PasteFormat, Command::Paste, Command::PasteAll})
-        setCommandEnabled(c, false);
 }
 
-void TfrmPrint30::buildEditing()
+void TfrmPrint30::checkBindings() const
 {
-    clipboard_ = std::make_unique<KeyClipboard>(doc_);
-    clipboard_->setDisplay(SheetDisplay{[this](int p) { view_->showKey(p); }, [this] { view_->showSelection(); },
-                                        [this] { showSheetHeaderClosingEditor(); },
-                                        [this] { view_->showFixedLabels(); }});
-    clipboard_->setAvailabilityChanged([this](const EditAvailability& available) { applyAvailability(available); });
-    keyEditing_ = new KeyEditing(doc_, *view_, *clipboard_, view_);
-
-    KeyClipboard& clip = *clipboard_;
-    commands_.set(Command::Undo, [&clip] { clip.undo(); });
-    commands_.set(Command::Deselect, [&clip] { clip.clearClipboard(); });
-    commands_.set(Command::CopyFormat, [&clip] { clip.copyFormat(); });
-    commands_.set(Command::PasteFormat, [&clip] { clip.pasteFormat(); });
-    commands_.set(Command::Copy, [&clip] { clip.copyKey(KeyCopyMode::Copy); });
-    commands_.set(Command::Cut, [&clip] { clip.copyKey(KeyCopyMode::Cut); });
-    commands_.set(Command::Paste, [&clip] { clip.pasteKey(); });
-    commands_.set(Command::CopyAll, [&clip] { clip.copyAllKeys(AllCopyMode::CopyAll); });
-    commands_.set(Command::CutAll, [&clip] { clip.copyAllKeys(AllCopyMode::CutAll); });
-    commands_.set(Command::PasteAll, [&clip] { clip.pasteAllKeys(); });
-
-    files_ = std::make_unique<FileCommands>(
-        doc_, *clipboard_, desktop_,
-        FileCommandHost{[this] { return settings_.windowTitle; }, [this](const QString& caption) { setWindowTitle(caption); },
-                        [this] {
-                            // The tool bar runs New and Open with the editor still open, and
-                            // resetBook moves the selection without redrawing its cell; the
-                            // clean state has no open editor and no second selected cell.
-                            view_->closeKeyEditor();
-                            view_->setKeyLook(doc_.state.currentKey, false);
-                            view_->showBlankPicture();
-                        },
-                        [this] { view_->showWholeSheet(); }});
-    commands_.set(Command::New, [this] { files_->newSheetBook(); });
-    commands_.set(Command::Open, [this] { files_->loadSheetBook(); });
-    commands_.set(Command::Save, [this] { files_->saveSheetBook(); });
+    for (std::size_t i = 0; i < CommandCount; ++i)
+        if (controls_[i] == 0)
+            qFatal("command %zu has no control to start it", i);
 }
 
 void TfrmPrint30::applyAvailability(const EditAvailability& available)
@@ -302,57 +255,23 @@ void TfrmPrint30::applyAvailability(const EditAvailability& available)
     setCommandEnabled(Command::Undo, available.undo);
 }
 
-void TfrmPrint30::showSheetHeaderClosingEditor()
-{
-    // Paste all and its undo can change the phone type under an open editor. The box's text
-    // is not taken: every key of the sheet is about to be overwritten.
-    if (doc_.state.editing && static_cast<int>(doc_.sheet().phoneType) != doc_.state.displayedPhoneType) {
-        view_->showKey(doc_.state.currentKey);
-        view_->closeKeyEditor();
-    }
-    view_->showSheetHeader();
-}
-
 void TfrmPrint30::startUp()
 {
     workDir_ = workDirectoryOf(QDir::currentPath());
     WindowPlacement placement(*this);
     const QScreen* screen = QGuiApplication::primaryScreen();
     settings_ = readMainWindowSettings(workDir_, screen ? screen->size() : QSize(), placement);
-    doc_.state.currentFixedLabel = 7;
+    session_->setTitle(settings_.windowTitle);
     printerFonts_ = cs::printerFonts();
     view_->setFontNames(printerFonts_);
-    view_->showBlankPicture();
-    resetBook(doc_.book, doc_.state);
-    clipboard_->clearClipboard();
-    applyAvailability(clipboard_->availability());
-    view_->showWholeSheet();
+    session_->start();
 }
 
 void TfrmPrint30::setCommandEnabled(Command command, bool enabled)
 {
-    if (QAction* a = menuActions_.value(command))
-        a->setEnabled(enabled);
-    for (auto it = toolActions_.cbegin(); it != toolActions_.cend(); ++it)
-        if (toolCommand(it.key()) == command)
-            it.value()->setEnabled(enabled);
-}
-
-void TfrmPrint30::commitEditorInputs()
-{
-    if (const auto lines = keyEditing_->typedLines()) {
-        KeyCell& key = selectedKey(doc_.book, doc_.state);
-        key.line1 = lines->first;
-        key.line2 = lines->second;
-    }
-    view_->storeSheetName();
-}
-
-void TfrmPrint30::runToolCommand(int number)
-{
-    commitEditorInputs();
-    if (const auto command = toolCommand(number))
-        commands_.run(*command);
+    for (QAction* a : {menuAction(command), toolAction(command)})
+        if (a)
+            a->setEnabled(enabled);
 }
 
 WindowValues TfrmPrint30::windowValues() const
@@ -362,8 +281,6 @@ WindowValues TfrmPrint30::windowValues() const
 
 bool TfrmPrint30::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::FocusIn && (watched == fixedFontName_ || watched == fixedFontSize_))
-        view_->closeKeyEditor();
     if (event->type() == QEvent::KeyPress) {
         // The key is seen once, on its way to the focused control of this window, before that
         // control handles it.
@@ -399,11 +316,11 @@ bool TfrmPrint30::handleKey(QKeyEvent* event)
     switch (event->key()) {
     case Qt::Key_C: commands_.run(Command::Copy); break;
     case Qt::Key_U:
-        if (menuActions_.value(Command::Undo)->isEnabled())
+        if (menuAction(Command::Undo)->isEnabled())
             commands_.run(Command::Undo);
         break;
     case Qt::Key_V:
-        if (toolActions_.value(223)->isEnabled())
+        if (toolAction(Command::Paste)->isEnabled())
             commands_.run(Command::Paste);
         break;
     case Qt::Key_X: commands_.run(Command::Cut); break;

@@ -1,6 +1,7 @@
-// The main window: it owns the sheet book and the state beside it for the life of the process,
-// builds the menus, the tool bar and the sheet view, applies the keyboard and size rules, reads
-// its settings at start-up and writes them when the user tries to close it.
+// The main window: it holds the editor session for the life of the process, builds the menus,
+// the tool bar and the sheet view, binds each control to its command through one typed table,
+// applies the keyboard and size rules, reads its settings at start-up and writes them when the
+// user tries to close it.
 #pragma once
 
 #include "commands.h"
@@ -8,18 +9,14 @@
 #include "editor/document.h"
 #include "settings/windowsettings.h"
 
-#include <QHash>
 #include <QMainWindow>
-#include <memory>
+#include <array>
 
 class QAction;
-class QPushButton;
 
 namespace cs {
 
-class FileCommands;
-class KeyClipboard;
-class KeyEditing;
+class EditorSession;
 class SheetView;
 struct EditAvailability;
 
@@ -32,31 +29,31 @@ public:
     explicit TfrmPrint30(const Desktop& desktop, QWidget* parent = nullptr);
     ~TfrmPrint30() override;
 
-    EditorDocument& document() { return doc_; }
+    EditorSession& session() { return *session_; }
+    EditorDocument& document();
     SheetView& view() { return *view_; }
-    KeyClipboard& clipboard() { return *clipboard_; }
-    KeyEditing& keyEditing() { return *keyEditing_; }
-    FileCommands& fileCommands() { return *files_; }
     const Desktop& desktop() const { return desktop_; }
     CommandTable& commands() { return commands_; }
     MainSettings& settings() { return settings_; }
     const QString& workDir() const { return workDir_; }
     const QStringList& printerFonts() const { return printerFonts_; }
 
-    // The menu item of a command (nothing for commands that only buttons run).
-    QAction* menuAction(Command command) const { return menuActions_.value(command); }
-    // The tool button action of a number such as 421.
-    QAction* toolAction(int number) const { return toolActions_.value(number); }
+    // The menu item and the tool button of a command (null where it has none).
+    QAction* menuAction(Command command) const { return menuActions_[index(command)]; }
+    QAction* toolAction(Command command) const { return toolActions_[index(command)]; }
     // Menu item and tool button of a command switch together.
     void setCommandEnabled(Command command, bool enabled);
 
-    // The tool bar dispatcher: store what the key edit box and the name box hold, then run the
-    // command of the number.
-    void runToolCommand(int number);
-    // The text of the key edit box at currentKey into its key and the name box into the sheet.
-    void commitEditorInputs();
+    // A menu item or button: the key editor closed first where the command's rule says so.
+    void runCommand(Command command);
+    // A tool button: what the key edit box and the name box hold is stored first, and the key
+    // editor stays open.
+    void runToolCommand(Command command);
     // What the window's settings section receives.
     WindowValues windowValues() const;
+
+    // The window's own command: the quit question, then the window closes.
+    void exitProgram() { close(); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -65,30 +62,27 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    static std::size_t index(Command command) { return static_cast<std::size_t>(command); }
+    void bindCommands();
     void buildMenus();
     void buildToolBar();
     void buildClientArea();
-    void buildEditing();
+    void checkBindings() const;
     void startUp();
     void applyAvailability(const EditAvailability& available);
-    void showSheetHeaderClosingEditor();
     bool handleKey(QKeyEvent* event);
 
     Desktop desktop_;
-    EditorDocument doc_;
+    EditorSession* session_ = nullptr;
     CommandTable commands_;
+    std::array<bool, CommandCount> closesEditor_{};
     MainSettings settings_;
     QString workDir_;
     QStringList printerFonts_;
     SheetView* view_ = nullptr;
-    std::unique_ptr<KeyClipboard> clipboard_;
-    std::unique_ptr<FileCommands> files_;
-    KeyEditing* keyEditing_ = nullptr;
-    QWidget* fixedFontName_ = nullptr;
-    QWidget* fixedFontSize_ = nullptr;
-    QPushButton* naisenButton_ = nullptr;
-    QHash<Command, QAction*> menuActions_;
-    QHash<int, QAction*> toolActions_;
+    std::array<QAction*, CommandCount> menuActions_{};
+    std::array<QAction*, CommandCount> toolActions_{};
+    std::array<int, CommandCount> controls_{};  // controls bound to each command
 };
 
 } // namespace cs

@@ -76,6 +76,13 @@ void KeyClipboard::setAvailability(std::optional<bool> paste, std::optional<bool
         availabilityChanged_(available_);
 }
 
+void KeyClipboard::rememberUndoKey()
+{
+    undoSheet_ = doc_.state.currentSheet;
+    undoKey_ = doc_.state.currentKey;
+    undoKeyOffset_ = doc_.state.keyNumberOffset;
+}
+
 KeyCell& KeyClipboard::undoTarget()
 {
     return doc_.book.sheets[undoSheet_].keys[undoKey_ - undoKeyOffset_];
@@ -95,9 +102,7 @@ void KeyClipboard::copyKey(KeyCopyMode mode)
     copyBuffer_[1] = selectedKey(doc_.book, doc_.state);
     setAvailability(true, false, false, true, false);
     if (mode == KeyCopyMode::Cut) {
-        undoSheet_ = doc_.state.currentSheet;
-        undoKey_ = doc_.state.currentKey;
-        undoKeyOffset_ = doc_.state.keyNumberOffset;
+        rememberUndoKey();
         undoBuffer_[1] = selectedKey(doc_.book, doc_.state);
         selectedKey(doc_.book, doc_.state) = defaultKey();
         showKey(doc_.state.currentKey);
@@ -111,9 +116,7 @@ void KeyClipboard::copyKey(KeyCopyMode mode)
 
 void KeyClipboard::pasteKey()
 {
-    undoSheet_ = doc_.state.currentSheet;
-    undoKey_ = doc_.state.currentKey;
-    undoKeyOffset_ = doc_.state.keyNumberOffset;
+    rememberUndoKey();
     undoBuffer_[1] = selectedKey(doc_.book, doc_.state);
     selectedKey(doc_.book, doc_.state) = copyBuffer_[1];
     setAvailability({}, {}, {}, {}, true);
@@ -128,9 +131,7 @@ void KeyClipboard::copyAllKeys(AllCopyMode mode)
     for (int k = 1; k <= KeyCount; ++k) {
         copyBuffer_[k] = sheet.keys[k];
         if (mode == AllCopyMode::CutAll) {
-            undoSheet_ = doc_.state.currentSheet;
-            undoKey_ = doc_.state.currentKey;
-            undoKeyOffset_ = doc_.state.keyNumberOffset;
+            rememberUndoKey();
             undoBuffer_[k] = sheet.keys[k];
             sheet.keys[k] = defaultKey();
             showKey(k);
@@ -176,9 +177,7 @@ void KeyClipboard::copyFormat()
 
 void KeyClipboard::pasteFormat()
 {
-    undoSheet_ = doc_.state.currentSheet;
-    undoKey_ = doc_.state.currentKey;
-    undoKeyOffset_ = doc_.state.keyNumberOffset;
+    rememberUndoKey();
     undoBuffer_[1] = selectedKey(doc_.book, doc_.state);
     copyFormatFields(selectedKey(doc_.book, doc_.state), copyBuffer_[1]);
     setAvailability({}, {}, {}, {}, true);
@@ -203,9 +202,7 @@ void KeyClipboard::clearClipboard()
 void KeyClipboard::recordKeyUndo(UndoKinds kinds, const KeyCell& oldValues)
 {
     endCopyModes(kinds);
-    undoSheet_ = doc_.state.currentSheet;
-    undoKey_ = doc_.state.currentKey;
-    undoKeyOffset_ = doc_.state.keyNumberOffset;
+    rememberUndoKey();
     copyKindFields(copyBuffer_[1], oldValues, kinds);
     setAvailability(false, false, false, false, true);
 }

@@ -90,6 +90,8 @@ public:
 private:
     // Back to the empty clipboard state, with the undo record holding only `kinds`.
     void endCopyModes(UndoKinds kinds);
+    // The selected key (sheet, position and layout) as the one Undo will write back.
+    void rememberUndoKey();
     KeyCell& undoTarget();
     bool undoSheetShown() const { return undoSheet_ == doc_.state.currentSheet; }
     void redrawUndoKey();

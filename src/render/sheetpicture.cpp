@@ -34,18 +34,20 @@ QImage tilePicture(const QImage& picture, int width, int height)
 
 SheetPicture composeSheetPicture(const Sheet& sheet)
 {
-    SheetPicture result{blankSheetPicture(), QString()};
+    SheetPicture result{blankSheetPicture(), PictureProblem::None, QString()};
     if (sheet.backgroundImageFile.isEmpty())
         return result;
     if (sheet.imagePlacement != ImagePlacement::Stretch && sheet.imagePlacement != ImagePlacement::Tile)
         return result;
     const QString path = cp932::toDisplay(sheet.backgroundImageFile);
     if (!QFileInfo::exists(path)) {
+        result.problem = PictureProblem::MissingFile;
         result.message = QStringLiteral("画像ファイルが存在しません。");
         return result;
     }
     PictureFile file = readPictureFile(path);
     if (file.image.isNull()) {
+        result.problem = PictureProblem::UnreadableFile;
         result.message = file.error;
         return result;
     }

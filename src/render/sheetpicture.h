@@ -15,8 +15,12 @@ constexpr int BlankPictureHeight = 880;
 // The built-in base of every sheet picture: 458 x 880, white.
 QImage blankSheetPicture();
 
+// Why a sheet shows the blank picture instead of its file's.
+enum class PictureProblem { None, MissingFile, UnreadableFile };
+
 struct SheetPicture {
     QImage image;
+    PictureProblem problem = PictureProblem::None;
     QString message;  // empty when all went well; otherwise what to tell the user
 };
 

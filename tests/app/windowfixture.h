@@ -4,9 +4,12 @@
 #pragma once
 
 #include "app/mainwindow.h"
+#include "cp932text.h"
+#include "editor/session.h"
 #include "editor/sheetview.h"
 #include "model/cp932.h"
 #include "scripteddesktop.h"
+#include "typing.h"
 
 #include <QAction>
 #include <QApplication>
@@ -17,31 +20,7 @@
 
 namespace cs::test {
 
-inline QByteArray sj(const QString& text)
-{
-    return cp932::encode(text).value();
-}
-
-// QTest types Latin-1 only; Japanese goes in as key events carrying their text, one code point
-// at a time, to the focused control.
-inline void typeText(const QString& text)
-{
-    for (qsizetype i = 0; i < text.size();) {
-        const qsizetype length = text.at(i).isHighSurrogate() ? 2 : 1;
-        const QString character = text.mid(i, length);
-        QWidget* target = QApplication::focusWidget();
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, character);
-        QApplication::sendEvent(target, &press);
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, character);
-        QApplication::sendEvent(target, &release);
-        i += length;
-    }
-}
-
-inline void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-{
-    QTest::keyClick(QApplication::focusWidget(), key, modifiers);
-}
+using test::sjis;
 
 struct WindowFixture {
     std::unique_ptr<QTemporaryDir> folder;
@@ -88,7 +67,17 @@ struct WindowFixture {
     EditorDocument& doc() const { return window->document(); }
     SheetView& view() const { return window->view(); }
     KeyCell& key(int sheet, int number) const { return doc().book.sheets[sheet].keys[number]; }
-    KeyMemo* memo(int p) const { return view().memo(p); }
+    // The key edit box, which stands on the selected key; a test that expects it on key p and
+    // finds it elsewhere stops there.
+    KeyMemo* memo(int p) const
+    {
+        if (view().editBoxPosition() != p)
+            qFatal("the edit box is on position %d, not %d", view().editBoxPosition(), p);
+        return view().editBox();
+    }
+    // Which position's edit box is open and focused, or 0.
+    int editedPosition() const { return view().editBox()->hasFocus() ? view().editBoxPosition() : 0; }
+    int shownEditBoxes() const { return view().editBox()->isHidden() ? 0 : 1; }
     QString captionText(int p) const { return view().caption(p)->text(); }
 
     void clickKey(int p) const { QTest::mouseClick(view().caption(p), Qt::LeftButton); }
@@ -105,7 +94,7 @@ struct WindowFixture {
     void showSheet(int sheet) const
     {
         doc().state.currentSheet = sheet;
-        view().showWholeSheet();
+        window->session().showWholeSheet();
     }
 
     // Undo, Deselect, Format paste, Paste, Paste all as "UDFPA", a letter for each that is
@@ -114,10 +103,10 @@ struct WindowFixture {
     QString editState() const
     {
         const auto on = [this](const char* name) { return find<QAction>(QString::fromLatin1(name))->isEnabled(); };
-        const bool paste = on("N7") && window->toolAction(223)->isEnabled();
-        const bool pasteAll = on("N11") && window->toolAction(233)->isEnabled();
-        const bool pasteMixed = on("N7") != window->toolAction(223)->isEnabled();
-        const bool pasteAllMixed = on("N11") != window->toolAction(233)->isEnabled();
+        const bool paste = on("N7") && window->toolAction(Command::Paste)->isEnabled();
+        const bool pasteAll = on("N11") && window->toolAction(Command::PasteAll)->isEnabled();
+        const bool pasteMixed = on("N7") != window->toolAction(Command::Paste)->isEnabled();
+        const bool pasteAllMixed = on("N11") != window->toolAction(Command::PasteAll)->isEnabled();
         QString s;
         s += on("Undo1") ? QLatin1Char('U') : QLatin1Char('-');
         s += on("N9") ? QLatin1Char('D') : QLatin1Char('-');

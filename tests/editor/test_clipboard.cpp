@@ -1,7 +1,8 @@
-// The editor's clipboard and undo: every command's effect on the book, the availability table,
-// and what Undo restores, also on a sheet that is not shown.
-#include "editor/clipboard.h"
+// The clipboard and undo on the editor session: every command's effect on the book, the
+// availability table, and what Undo restores, also on a sheet that is not shown.
+#include "editor/session.h"
 #include "model/cp932.h"
+#include "scripteddesktop.h"
 
 #include <QtTest>
 
@@ -9,48 +10,41 @@ using namespace cs;
 
 namespace {
 
-// Records the display calls so a test can tell what was redrawn.
-struct Recorder {
+// The real session on a scripted desktop, with what it asked the views to show recorded.
+struct Fixture {
+    test::ScriptedDesktop desktop;
+    EditorSession session{desktop.desktop()};
+    EditorDocument& doc = session.document();
+    KeyClipboard& clip = session.clipboard();
     QList<int> keys;
     int selections = 0;
-    int headers = 0;
     int fixedLabels = 0;
-    SheetDisplay display(EditorDocument& doc)
-    {
-        return SheetDisplay{[this](int p) { keys << p; }, [this] { ++selections; },
-                            [this, &doc] {
-                                ++headers;
-                                // As the view does: a new phone type lays the view out again.
-                                const int type = static_cast<int>(doc.sheet().phoneType);
-                                if (type != doc.state.displayedPhoneType) {
-                                    doc.state.displayedPhoneType = type;
-                                    doc.state.keyNumberOffset = keyNumberOffsetFor(doc.sheet().phoneType);
-                                    doc.state.currentKey = firstPositionFor(doc.sheet().phoneType);
-                                }
-                            },
-                            [this] { ++fixedLabels; }};
-    }
-};
-
-struct Fixture {
-    EditorDocument doc;
-    KeyClipboard clip{doc};
-    Recorder rec;
     Fixture()
     {
-        resetBook(doc.book, doc.state);
         // Sheet 1 shown in the 18-key layout with key 01 selected, as after start-up.
-        doc.state.displayedPhoneType = 1;
-        doc.state.keyNumberOffset = 6;
-        doc.state.currentKey = 7;
-        clip.setDisplay(rec.display(doc));
-        clip.clearClipboard();
+        session.start();
+        QObject::connect(&session, &EditorSession::keyChanged, [this](int p) { keys << p; });
+        QObject::connect(&session, &EditorSession::keysChanged, [this] {
+            for (int p = 1; p <= KeyCount; ++p)
+                if (isPositionVisible(doc.sheet().phoneType, p))
+                    keys << p;
+        });
+        QObject::connect(&session, &EditorSession::selectionChanged, [this] { ++selections; });
+        QObject::connect(&session, &EditorSession::fixedCaptionsChanged, [this] { ++fixedLabels; });
     }
     KeyCell& key(int sheet, int k) { return doc.book.sheets[sheet].keys[k]; }
+    // Sheet `sheet` shown and key `position` clicked, as the sheet selection will do it; what
+    // that showed is forgotten.
     void select(int sheet, int position)
     {
-        doc.state.currentSheet = sheet;
-        doc.state.currentKey = position;
+        if (sheet != doc.state.currentSheet) {
+            doc.state.currentSheet = sheet;
+            session.showWholeSheet();
+        }
+        session.selectKey(position);
+        keys.clear();
+        selections = 0;
+        fixedLabels = 0;
     }
 };
 
@@ -106,6 +100,7 @@ void TestClipboard::availabilityAfterEachCommand_data()
     QTest::newRow("cut, undo") << "cut,undo" << A{true, false, false, true, false};
     QTest::newRow("cut, deselect") << "cut,deselect" << A{false, false, false, false, false};
     QTest::newRow("copy, key change") << "copy,record" << A{false, false, false, false, true};
+    QTest::newRow("copy, text typed") << "copy,type" << A{false, false, false, false, true};
     QTest::newRow("copy all, caption change") << "copyAll,recordFixed" << A{false, false, false, false, true};
     QTest::newRow("undo, undo") << "cut,undo,undo" << A{true, false, false, true, false};
 }
@@ -117,19 +112,20 @@ void TestClipboard::availabilityAfterEachCommand()
     Fixture f;
     QCOMPARE(f.clip.availability(), A{});
     A reported;
-    f.clip.setAvailabilityChanged([&](const A& a) { reported = a; });
+    QObject::connect(&f.session, &EditorSession::availabilityChanged, [&](const A& a) { reported = a; });
     for (const QString& c : command.split(u',')) {
-        if (c == "copy") f.clip.copyKey(KeyCopyMode::Copy);
-        else if (c == "cut") f.clip.copyKey(KeyCopyMode::Cut);
-        else if (c == "paste") f.clip.pasteKey();
-        else if (c == "copyAll") f.clip.copyAllKeys(AllCopyMode::CopyAll);
-        else if (c == "cutAll") f.clip.copyAllKeys(AllCopyMode::CutAll);
-        else if (c == "pasteAll") f.clip.pasteAllKeys();
-        else if (c == "copyFormat") f.clip.copyFormat();
-        else if (c == "pasteFormat") f.clip.pasteFormat();
-        else if (c == "deselect") f.clip.clearClipboard();
-        else if (c == "undo") f.clip.undo();
+        if (c == "copy") f.session.copy();
+        else if (c == "cut") f.session.cut();
+        else if (c == "paste") f.session.paste();
+        else if (c == "copyAll") f.session.copyAll();
+        else if (c == "cutAll") f.session.cutAll();
+        else if (c == "pasteAll") f.session.pasteAll();
+        else if (c == "copyFormat") f.session.copyFormat();
+        else if (c == "pasteFormat") f.session.pasteFormat();
+        else if (c == "deselect") f.session.deselect();
+        else if (c == "undo") f.session.undo();
         else if (c == "record") f.clip.recordKeyUndo(UndoKind::BackColor, f.key(1, 1));
+        else if (c == "type") f.session.commitKeyText(KeyLines{"typed", ""});
         else if (c == "recordFixed") f.clip.recordFixedUndo(UndoKind::FixedTextColor, f.doc.book.sheets[1].fixedLabels[7]);
         else QFAIL("unknown command in the table");
     }
@@ -143,28 +139,28 @@ void TestClipboard::cutClearsAtOnceAndUndoRestoresThePastedOverKey()
     f.key(1, 1) = sample("cut me");
     f.key(1, 2) = sample("target");
     f.select(1, 7);
-    f.clip.copyKey(KeyCopyMode::Cut);
+    f.session.cut();
     QCOMPARE(f.key(1, 1), defaultKey());
-    QCOMPARE(f.rec.keys, QList<int>{7});
+    QCOMPARE(f.keys, QList<int>{7});
     f.select(1, 8);
-    f.clip.pasteKey();
+    f.session.paste();
     QCOMPARE(f.key(1, 2).line1, QByteArray("cut me"));
-    f.clip.undo();
+    f.session.undo();
     QCOMPARE(f.key(1, 2), sample("target"));
     QCOMPARE(f.key(1, 1), defaultKey()); // the cut key stays cut
-    QCOMPARE(f.rec.keys.last(), 8);
+    QCOMPARE(f.keys.last(), 8);
 }
 
 void TestClipboard::undoAfterCutKeepsTheClipboard()
 {
     Fixture f;
     f.key(1, 1) = sample("cut me");
-    f.clip.copyKey(KeyCopyMode::Cut);
-    f.clip.undo();
+    f.session.cut();
+    f.session.undo();
     QCOMPARE(f.key(1, 1), sample("cut me"));
     QVERIFY(f.clip.availability().paste);
     f.select(1, 9);
-    f.clip.pasteKey();
+    f.session.paste();
     QCOMPARE(f.key(1, 3), sample("cut me"));
 }
 
@@ -174,13 +170,13 @@ void TestClipboard::copyBetweenSheetsAndUndo()
     f.key(3, 1) = sample("from 3");
     f.key(5, 1) = sample("old 5");
     f.select(3, 7);
-    f.clip.copyKey(KeyCopyMode::Copy);
-    QVERIFY(f.rec.keys.isEmpty()); // Copy redraws nothing
+    f.session.copy();
+    QVERIFY(f.keys.isEmpty()); // Copy redraws nothing
     f.select(5, 7);
-    f.clip.pasteKey();
+    f.session.paste();
     QCOMPARE(f.key(5, 1), sample("from 3"));
     QCOMPARE(f.key(3, 1), sample("from 3"));
-    f.clip.undo();
+    f.session.undo();
     QCOMPARE(f.key(5, 1), sample("old 5"));
 }
 
@@ -193,19 +189,19 @@ void TestClipboard::copyAllOntoAnEighteenKeySheetAndUndo()
         source.keys[k].line1 = "s" + QByteArray::number(k);
     f.key(4, 3).line1 = "old";
     f.select(2, 1);
-    f.clip.copyAllKeys(AllCopyMode::CopyAll);
+    f.session.copyAll();
     f.select(4, 7);
-    f.rec.keys.clear();
-    f.clip.pasteAllKeys();
+    f.keys.clear();
+    f.session.pasteAll();
     const Sheet& target = f.doc.book.sheets[4];
     QCOMPARE(target.phoneType, PhoneType::Buttons30);
     for (int k = 1; k <= 30; ++k)
         QCOMPARE(target.keys[k], source.keys[k]);
     QCOMPARE(f.doc.state.currentKey, 1); // laid out for 30 keys, selection on position 1
-    QCOMPARE(f.rec.keys.size(), 30);
+    QCOMPARE(f.keys.size(), 30);
     QCOMPARE(target.name, QByteArray()); // the rest of the sheet is untouched
 
-    f.clip.undo();
+    f.session.undo();
     QCOMPARE(target.phoneType, PhoneType::Buttons18);
     QCOMPARE(target.keys[3].line1, QByteArray("old"));
     QCOMPARE(target.keys[30], defaultKey());
@@ -216,10 +212,10 @@ void TestClipboard::cutAllClearsHiddenKeysToo()
     Fixture f;
     for (int k = 1; k <= 30; ++k)
         f.key(1, k).line1 = QByteArray::number(k);
-    f.clip.copyAllKeys(AllCopyMode::CutAll);
+    f.session.cutAll();
     for (int k = 1; k <= 30; ++k)
         QCOMPARE(f.key(1, k), defaultKey());
-    f.clip.undo();
+    f.session.undo();
     for (int k = 1; k <= 30; ++k)
         QCOMPARE(f.key(1, k).line1, QByteArray::number(k));
     QCOMPARE(f.doc.sheet().phoneType, PhoneType::Buttons18);
@@ -230,13 +226,13 @@ void TestClipboard::formatCopyKeepsText()
     Fixture f;
     f.key(1, 1) = sample("bold red");
     f.key(1, 2).line1 = "text";
-    f.clip.copyFormat();
+    f.session.copyFormat();
     f.select(1, 8);
-    f.clip.pasteFormat();
+    f.session.pasteFormat();
     KeyCell expected = sample("text");
     expected.line2.clear();
     QCOMPARE(f.key(1, 2), expected);
-    f.clip.undo();
+    f.session.undo();
     KeyCell plain = defaultKey();
     plain.line1 = "text";
     QCOMPARE(f.key(1, 2), plain);
@@ -248,12 +244,12 @@ void TestClipboard::attributeChangeEndsAPendingCopy()
 {
     Fixture f;
     f.key(1, 1) = sample("copied");
-    f.clip.copyKey(KeyCopyMode::Copy);
+    f.session.copy();
     const KeyCell before = f.key(1, 1);
     f.clip.recordKeyUndo(UndoKind::BackColor, before);
     f.key(1, 1).backColor = 0x123456;
     QVERIFY(!f.clip.availability().paste);
-    f.clip.undo();
+    f.session.undo();
     QCOMPARE(f.key(1, 1), before);
 }
 
@@ -263,10 +259,10 @@ void TestClipboard::undoRestoresOnlyTheLastChange()
     f.key(1, 1) = sample("a");
     f.clip.recordKeyUndo(UndoKind::Alignment, f.key(1, 1));
     f.key(1, 1).alignment = TextAlignment::LeftJustify;
-    f.clip.copyKey(KeyCopyMode::Copy);
+    f.session.copy();
     f.select(1, 8);
-    f.clip.pasteKey();
-    f.clip.undo();
+    f.session.paste();
+    f.session.undo();
     QCOMPARE(f.key(1, 2), defaultKey());
     QCOMPARE(f.key(1, 1).alignment, TextAlignment::LeftJustify); // the earlier change stays
 
@@ -277,13 +273,13 @@ void TestClipboard::undoRestoresOnlyTheLastChange()
     f.key(1, 1).fontName = "x";
     f.key(1, 1).fontSize = 30;
     f.key(1, 1).textColor = 7;
-    f.clip.undo();
+    f.session.undo();
     QCOMPARE(f.key(1, 1), old);
 
     f.clip.recordKeyUndo(UndoKind::Text, old);
     f.key(1, 1).line1 = "new";
     f.key(1, 1).line2.clear();
-    f.clip.undo();
+    f.session.undo();
     QCOMPARE(f.key(1, 1), old);
     QVERIFY(!f.clip.availability().undo);
 }
@@ -292,14 +288,14 @@ void TestClipboard::undoOnASheetThatIsNotShown()
 {
     Fixture f;
     f.key(1, 1) = sample("keep");
-    f.clip.copyKey(KeyCopyMode::Cut);
+    f.session.cut();
     f.select(6, 7);
-    f.rec.keys.clear();
-    f.rec.selections = 0;
-    f.clip.undo();
+    f.keys.clear();
+    f.selections = 0;
+    f.session.undo();
     QCOMPARE(f.key(1, 1), sample("keep"));
-    QVERIFY(f.rec.keys.isEmpty());
-    QCOMPARE(f.rec.selections, 0);
+    QVERIFY(f.keys.isEmpty());
+    QCOMPARE(f.selections, 0);
 }
 
 void TestClipboard::fixedCaptionUndoRestoresThatCaption()
@@ -316,9 +312,9 @@ void TestClipboard::fixedCaptionUndoRestoresThatCaption()
     label.fontName = "other";
     label.fontStyle = FontStyle::Italic;
     f.doc.state.currentFixedLabel = 5; // the selection moves on before Undo
-    f.clip.undo();
+    f.session.undo();
     QCOMPARE(label, before);
-    QCOMPARE(f.rec.fixedLabels, 1);
+    QCOMPARE(f.fixedLabels, 1);
 
     // Recorded on sheet 1, undone while sheet 2 is shown: restored without a redraw.
     f.doc.state.currentFixedLabel = 9;
@@ -326,21 +322,21 @@ void TestClipboard::fixedCaptionUndoRestoresThatCaption()
     f.clip.recordFixedUndo(UndoKind::FixedFontSize, nine);
     nine.fontSize = 40;
     f.select(2, 7);
-    f.clip.undo();
+    f.session.undo();
     QCOMPARE(nine.fontSize, 11);
-    QCOMPARE(f.rec.fixedLabels, 1);
+    QCOMPARE(f.fixedLabels, 0);
 }
 
 void TestClipboard::modesAreExclusive()
 {
     Fixture f;
-    f.clip.copyKey(KeyCopyMode::Copy);
-    f.clip.copyAllKeys(AllCopyMode::CopyAll);
+    f.session.copy();
+    f.session.copyAll();
     QCOMPARE(f.clip.keyCopyMode(), KeyCopyMode::None);
-    f.clip.copyFormat();
+    f.session.copyFormat();
     QCOMPARE(f.clip.allCopyMode(), AllCopyMode::None);
     QVERIFY(f.clip.formatCopied());
-    f.clip.copyKey(KeyCopyMode::Cut);
+    f.session.cut();
     QVERIFY(!f.clip.formatCopied());
     QCOMPARE(f.clip.undoKinds(), UndoKinds(0));
     f.clip.recordKeyUndo(UndoKind::Layout, f.key(1, 1));
@@ -348,5 +344,5 @@ void TestClipboard::modesAreExclusive()
     QCOMPARE(f.clip.undoKinds(), UndoKind::Layout);
 }
 
-QTEST_APPLESS_MAIN(TestClipboard)
+QTEST_GUILESS_MAIN(TestClipboard)
 #include "test_clipboard.moc"

@@ -1,5 +1,6 @@
-// New, Open and Save as through the scripted desktop: questions, messages, caption and paths.
-#include "editor/filecommands.h"
+// New, Open and Save as on the editor session through the scripted desktop: questions, messages, caption and paths.
+#include "editor/session.h"
+#include "render/sheetpicture.h"
 #include "model/sheetbookfile.h"
 #include "scripteddesktop.h"
 #include "testfiles.h"
@@ -12,20 +13,20 @@ using K = cs::test::ScriptedDesktop::Kind;
 namespace {
 
 struct Fixture {
-    EditorDocument doc;
-    KeyClipboard clip{doc};
     test::ScriptedDesktop desktop;
+    EditorSession session{desktop.desktop()};
+    EditorDocument& doc = session.document();
     QString caption = QStringLiteral("T");
     int wholeSheetShown = 0;
-    int blankShown = 0;
-    FileCommands commands{doc, clip, desktop.desktop(),
-                          FileCommandHost{[] { return QStringLiteral("T"); }, [this](const QString& c) { caption = c; },
-                                          [this] { ++blankShown; }, [this] { ++wholeSheetShown; }}};
+    QList<QImage> pictures;
     QTemporaryDir dir;
     Fixture()
     {
-        resetBook(doc.book, doc.state);
-        clip.clearClipboard();
+        session.setTitle(QStringLiteral("T"));
+        session.start();
+        QObject::connect(&session, &EditorSession::captionChanged, [this](const QString& c) { caption = c; });
+        QObject::connect(&session, &EditorSession::keysChanged, [this] { ++wholeSheetShown; });
+        QObject::connect(&session, &EditorSession::pictureChanged, [this](const QImage& p) { pictures << p; });
     }
     QString path(const char* name) const { return dir.filePath(QLatin1String(name)); }
 };
@@ -49,13 +50,13 @@ void TestFileCommands::newAnsweredCancelChangesNothing()
     Fixture f;
     f.caption = "T＜a.tmr＞";
     f.doc.book.sheets[1].name = "kept";
-    f.clip.copyKey(KeyCopyMode::Copy);
+    f.session.copy();
     f.desktop.expect(K::ConfirmOkCancel, "新規作成しますか？", Answer::Cancel);
-    f.commands.newSheetBook();
+    f.session.newBook();
     VERIFY_DESKTOP(f.desktop);
     QCOMPARE(f.caption, QStringLiteral("T＜a.tmr＞"));
     QCOMPARE(f.doc.book.sheets[1].name, QByteArray("kept"));
-    QVERIFY(f.clip.availability().paste);
+    QVERIFY(f.session.clipboard().availability().paste);
 }
 
 void TestFileCommands::newResetsEverything()
@@ -64,15 +65,16 @@ void TestFileCommands::newResetsEverything()
     f.caption = "T＜a.tmr＞";
     f.doc.book.sheets[7].keys[3].line1 = "x";
     f.doc.state.currentSheet = 7;
-    f.clip.copyKey(KeyCopyMode::Cut);
+    f.session.cut();
     f.desktop.expect(K::ConfirmOkCancel, "新規作成しますか？", Answer::Ok);
-    f.commands.newSheetBook();
+    f.session.newBook();
     VERIFY_DESKTOP(f.desktop);
     QCOMPARE(f.caption, QStringLiteral("T"));
     QCOMPARE(f.doc.state.currentSheet, 1);
     QVERIFY(f.doc.book.sheets[7].keys[3].line1.isEmpty());
-    QCOMPARE(f.clip.availability(), EditAvailability{});
-    QCOMPARE(f.blankShown, 1);
+    QCOMPARE(f.session.clipboard().availability(), EditAvailability{});
+    QVERIFY(!f.pictures.isEmpty());
+    QCOMPARE(f.pictures.last(), blankSheetPicture());
     QCOMPARE(f.wholeSheetShown, 1);
 }
 
@@ -85,7 +87,7 @@ void TestFileCommands::saveAndOpenAgain()
 
     f.desktop.expectFile(K::SaveFile, f.path("a.tmr"), QString())
         .expect(K::Information, "保存が終了しました。");
-    f.commands.saveSheetBook();
+    f.session.saveBook();
     VERIFY_DESKTOP(f.desktop);
     QCOMPARE(f.desktop.lastFilter.description, QStringLiteral("示名条片ﾌｧｲﾙ"));
     QCOMPARE(f.desktop.lastFilter.pattern, QStringLiteral("*.tmr"));
@@ -95,7 +97,7 @@ void TestFileCommands::saveAndOpenAgain()
     QCOMPARE(f.desktop.busyDepth, 0);
 
     f.desktop.expect(K::ConfirmOkCancel, "新規作成しますか？", Answer::Ok);
-    f.commands.newSheetBook();
+    f.session.newBook();
     QCOMPARE(f.caption, QStringLiteral("T"));
     QVERIFY(!(f.doc.book == saved));
 
@@ -103,11 +105,11 @@ void TestFileCommands::saveAndOpenAgain()
     f.desktop.expectFile(K::OpenFile, f.path("a.tmr"), QString())
         .expect(K::Information, "読込が終了しました。")
         .expectFile(K::SaveFile, std::nullopt, f.path("a.tmr"));
-    f.commands.loadSheetBook();
+    f.session.openBook();
     QVERIFY(f.doc.book == saved);
     QCOMPARE(f.caption, QStringLiteral("T＜a.tmr＞"));
     QCOMPARE(f.doc.state.currentSheet, 1);
-    f.commands.saveSheetBook();
+    f.session.saveBook();
     VERIFY_DESKTOP(f.desktop);
     QCOMPARE(f.desktop.busyDepth, 0);
 }
@@ -118,7 +120,7 @@ void TestFileCommands::overwriteCancelledWritesNothing()
     QVERIFY(test::writeFile(f.path("old.tmr"), "old contents"));
     f.desktop.expectFile(K::SaveFile, f.path("old.tmr"))
         .expect(K::ConfirmOkCancel, "既にファイルが存在します。上書きしますか？", Answer::Cancel);
-    f.commands.saveSheetBook();
+    f.session.saveBook();
     VERIFY_DESKTOP(f.desktop);
     QFile file(f.path("old.tmr"));
     QVERIFY(file.open(QIODevice::ReadOnly));
@@ -128,7 +130,7 @@ void TestFileCommands::overwriteCancelledWritesNothing()
     f.desktop.expectFile(K::SaveFile, f.path("old.tmr"), f.path("old.tmr"))
         .expect(K::ConfirmOkCancel, "既にファイルが存在します。上書きしますか？", Answer::Ok)
         .expect(K::Information, "保存が終了しました。");
-    f.commands.saveSheetBook();
+    f.session.saveBook();
     VERIFY_DESKTOP(f.desktop);
     QVERIFY(hasFormatMark(f.path("old.tmr")).hasMark);
 }
@@ -143,9 +145,9 @@ void TestFileCommands::openFailures()
         .expect(K::Error, "ファイルが存在しません。")
         .expectFile(K::OpenFile, f.path("case.tmr"), f.path("none.tmr"))
         .expect(K::Plain, "古い形式のファイルもしくは不明な形式です");
-    f.commands.loadSheetBook();
-    f.commands.loadSheetBook();
-    f.commands.loadSheetBook();
+    f.session.openBook();
+    f.session.openBook();
+    f.session.openBook();
     VERIFY_DESKTOP(f.desktop);
     QCOMPARE(f.doc.book.sheets[1].name, QByteArray("mine"));
     QCOMPARE(f.caption, QStringLiteral("T"));
@@ -166,8 +168,8 @@ void TestFileCommands::openWithABadNumberKeepsCaptionAndShowsTheError()
     f.desktop.expectFile(K::OpenFile, f.path("bad.tmr"))
         .expect(K::ApplicationError)
         .expectFile(K::SaveFile, std::nullopt, QString());
-    f.commands.loadSheetBook();
-    f.commands.saveSheetBook(); // the save path was not taken from the failed open
+    f.session.openBook();
+    f.session.saveBook(); // the save path was not taken from the failed open
     VERIFY_DESKTOP(f.desktop);
     QVERIFY(f.desktop.calls[1].text.startsWith(QStringLiteral("入力値が数値ではありません")));
     QCOMPARE(f.caption, QStringLiteral("T＜prev.tmr＞"));
@@ -182,11 +184,11 @@ void TestFileCommands::saveFailure()
 {
     Fixture f;
     f.desktop.expectFile(K::SaveFile, f.path("missing/a.tmr")).expect(K::Error, "ファイルの保存に失敗しました。");
-    f.commands.saveSheetBook();
+    f.session.saveBook();
     VERIFY_DESKTOP(f.desktop);
     QCOMPARE(f.caption, QStringLiteral("T"));
     QCOMPARE(f.desktop.busyDepth, 0);
 }
 
-QTEST_APPLESS_MAIN(TestFileCommands)
+QTEST_GUILESS_MAIN(TestFileCommands)
 #include "test_filecommands.moc"

@@ -162,4 +162,4 @@ private slots:
 };
 
 QTEST_MAIN(DesktopTest)
-#include "tst_desktop.moc"
+#include "test_desktop.moc"

@@ -2,8 +2,8 @@
 // buttons and shortcuts: which commands are offered after each, what they do to the keys on
 // screen, New, Open and Save as with their messages and caption, and a whole session from the
 // first typed key to the book opened again.
-#include "editor/keyediting.h"
 #include "model/sheetbookfile.h"
+#include "testfiles.h"
 #include "windowfixture.h"
 
 #include <QFile>
@@ -43,20 +43,7 @@ private:
         }
     }
 
-    int editBoxesShown() const
-    {
-        int shown = 0;
-        for (int p = 1; p <= KeyCount; ++p)
-            shown += f.memo(p)->isHidden() ? 0 : 1;
-        return shown;
-    }
-
-    void writeFile(const QString& path, const QByteArray& bytes)
-    {
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-    }
+    int editBoxesShown() const { return f.shownEditBoxes(); }
 
     void saveAs(const QString& path)
     {
@@ -68,7 +55,7 @@ private slots:
     void init()
     {
         f.start();
-        f.key(1, 1).line1 = sj(QStringLiteral("総務"));
+        f.key(1, 1).line1 = sjis(QStringLiteral("総務"));
         f.view().showKey(7);
     }
     void cleanup() { f.finish(); }
@@ -105,7 +92,7 @@ private slots:
         for (const QString& step : steps)
             run(step);
         QCOMPARE(f.editState(), offered);
-        for (int always : {221, 222, 231, 232})
+        for (Command always : {Command::Copy, Command::Cut, Command::CopyAll, Command::CutAll})
             QVERIFY(f.window->toolAction(always)->isEnabled());
         for (const char* always : {"Copy1", "Cut1", "N6", "N8", "N10"})
             QVERIFY(f.find<QAction>(QString::fromLatin1(always))->isEnabled());
@@ -113,7 +100,7 @@ private slots:
 
     void cutPasteAndUndoThroughTheMenu()
     {
-        f.key(1, 3).line1 = sj(QStringLiteral("上書き前"));
+        f.key(1, 3).line1 = sjis(QStringLiteral("上書き前"));
         f.view().showKey(9);
 
         f.trigger(QStringLiteral("Cut1"));
@@ -122,11 +109,11 @@ private slots:
 
         f.clickKey(9);
         f.trigger(QStringLiteral("N7"));
-        QCOMPARE(f.key(1, 3).line1, sj(QStringLiteral("総務")));
+        QCOMPARE(f.key(1, 3).line1, sjis(QStringLiteral("総務")));
         QCOMPARE(f.captionText(9), QStringLiteral("総務"));
 
         f.trigger(QStringLiteral("Undo1"));
-        QCOMPARE(f.key(1, 3).line1, sj(QStringLiteral("上書き前")));
+        QCOMPARE(f.key(1, 3).line1, sjis(QStringLiteral("上書き前")));
         QCOMPARE(f.captionText(9), QStringLiteral("上書き前"));
         QCOMPARE(f.key(1, 1), defaultKey());  // the cut key is not what Undo brings back
         QCOMPARE(f.editState(), QStringLiteral("-D-P-"));
@@ -140,8 +127,8 @@ private slots:
     {
         Sheet& source = f.doc().book.sheets[2];
         source.phoneType = PhoneType::Buttons30;
-        source.keys[1].line1 = sj(QStringLiteral("一"));
-        source.keys[25].line1 = sj(QStringLiteral("二十五"));
+        source.keys[1].line1 = sjis(QStringLiteral("一"));
+        source.keys[25].line1 = sjis(QStringLiteral("二十五"));
         f.showSheet(2);
         f.click(QStringLiteral("ToolButton231"));
 
@@ -186,7 +173,7 @@ private slots:
         f.trigger(QStringLiteral("Undo1"));
         QCOMPARE(f.doc().sheet().phoneType, PhoneType::Buttons18);
         QCOMPARE(f.key(1, 14).line1, QByteArray());
-        QCOMPARE(f.key(1, 1).line1, sj(QStringLiteral("総務")));
+        QCOMPARE(f.key(1, 1).line1, sjis(QStringLiteral("総務")));
     }
 
     void formatCopyAndPaste()
@@ -197,14 +184,14 @@ private slots:
         from.alignment = TextAlignment::LeftJustify;
         f.view().showKey(7);
         KeyCell& to = f.key(1, 2);
-        to.line1 = sj(QStringLiteral("経理"));
+        to.line1 = sjis(QStringLiteral("経理"));
         f.view().showKey(8);
         const KeyCell before = to;
 
         f.trigger(QStringLiteral("N6"));
         f.clickKey(8);
         f.trigger(QStringLiteral("N5"));
-        QCOMPARE(to.line1, sj(QStringLiteral("経理")));
+        QCOMPARE(to.line1, sjis(QStringLiteral("経理")));
         QCOMPARE(to.fontStyle, FontStyle::Bold);
         QCOMPARE(to.textColor, 0x0000FF);
         QVERIFY(f.view().caption(8)->font().bold());
@@ -223,7 +210,7 @@ private slots:
         f.desktop->expect(K::ConfirmOkCancel, NewQuestion, Answer::Cancel);
         f.trigger(QStringLiteral("New1"));
         QCOMPARE(f.window->windowTitle(), Title + QStringLiteral("＜a.tmr＞"));
-        QCOMPARE(f.key(1, 1).line1, sj(QStringLiteral("総務")));
+        QCOMPARE(f.key(1, 1).line1, sjis(QStringLiteral("総務")));
         QCOMPARE(f.editState(), QStringLiteral("-D-P-"));
 
         // From the tool bar the editor is still open when New starts; the clean state has none.
@@ -261,7 +248,7 @@ private slots:
         QByteArray bytes = sheetBookBytes(book);
         bytes.replace(bytes.indexOf("CardScriberV2.0\r\n12\r\n") + 17, 2, "??");
         const QString bad = f.folder->filePath(QStringLiteral("bad.tmr"));
-        writeFile(bad, bytes);
+        QVERIFY(test::writeFile(bad, bytes));
         f.trigger(QStringLiteral("Copy1"));
 
         f.desktop->expectFile(K::OpenFile, bad).expect(K::ApplicationError);
@@ -300,7 +287,7 @@ private slots:
         for (int i = 0; i < 18; ++i)
             press(Qt::Key_Tab);
         QCOMPARE(f.doc().state.currentKey, 8);
-        QCOMPARE(f.key(1, 2).line1, sj(QStringLiteral("誤り")));
+        QCOMPARE(f.key(1, 2).line1, sjis(QStringLiteral("誤り")));
         QCOMPARE(f.memo(8)->toPlainText(), QStringLiteral("誤り"));
 
         // Undo the last change: key 02 is empty again, also in its open box, and key 01 keeps
@@ -343,4 +330,4 @@ private slots:
 };
 
 QTEST_MAIN(EditCommandsTest)
-#include "tst_editcommands.moc"
+#include "test_editcommands.moc"

@@ -4,8 +4,11 @@
 #include "app/singleinstance.h"
 #include "desktop/printerfonts.h"
 #include "editor/sheetview.h"
+#include "cp932text.h"
+#include "editor/session.h"
 #include "model/cp932.h"
 #include "scripteddesktop.h"
+#include "typing.h"
 #include "settings/inifile.h"
 
 #include <QApplication>
@@ -22,23 +25,12 @@
 
 using namespace cs;
 using cs::test::ScriptedDesktop;
+using cs::test::sjis;
+using cs::test::typeText;
 
 namespace {
 
 const QString QuitQuestion = QStringLiteral("終了してもよろしいですか？");
-
-QByteArray sj(const QString& text)
-{
-    return cp932::encode(text).value();
-}
-
-void typeText(QWidget* widget, const QString& text)
-{
-    for (const QChar c : text) {
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(widget, &press);
-    }
-}
 
 // The captions of a menu in order, a separator as "-".
 QStringList captions(const QMenu* menu)
@@ -132,9 +124,9 @@ private slots:
         QCOMPARE(window->settings().helpFileName, QStringLiteral("カードスクライバ2008ヘルプガイド.pdf"));
         for (const char* name : {"Undo1", "N9", "N5", "N7", "N11"})
             QVERIFY2(!find<QAction>(QString::fromLatin1(name))->isEnabled(), name);
-        QVERIFY(!window->toolAction(223)->isEnabled());
-        QVERIFY(!window->toolAction(233)->isEnabled());
-        QVERIFY(window->toolAction(221)->isEnabled());
+        QVERIFY(!window->toolAction(Command::Paste)->isEnabled());
+        QVERIFY(!window->toolAction(Command::PasteAll)->isEnabled());
+        QVERIFY(window->toolAction(Command::Copy)->isEnabled());
         QVERIFY(!(window->windowFlags() & Qt::WindowMaximizeButtonHint));
         for (const QString& font : window->printerFonts())
             QVERIFY2(isPrinterFontUsable(font), qPrintable(font));
@@ -325,8 +317,11 @@ private slots:
         focusAndCheck(memo);
         typeText(memo, QStringLiteral("総務"));
         press(Qt::Key_Return);
-        QCOMPARE(memo->toPlainText(), QStringLiteral("総務"));
-        QVERIFY(!memo->hasFocus());
+        // Taken as one line, and the one edit box went on to the next key.
+        const KeyCell& key = window->document().book.sheets[1].keys[1];
+        QCOMPARE(key.line1, sjis(QStringLiteral("総務")));
+        QVERIFY(key.line2.isEmpty());
+        QCOMPARE(window->view().editBoxPosition(), 8);
     }
 
     void toolBarTakesTheTypedNameMenuTheStoredOne()
@@ -343,7 +338,7 @@ private slots:
         QVERIFY(name->hasFocus());
 
         QTest::mouseClick(find(QStringLiteral("ToolButton113")), Qt::LeftButton);
-        QCOMPARE(seen, sj(QStringLiteral("経理")));
+        QCOMPARE(seen, sjis(QStringLiteral("経理")));
         QVERIFY(name->hasFocus());
     }
 
@@ -354,7 +349,7 @@ private slots:
         auto* memo = find<KeyMemo>(QStringLiteral("Memo7"));
         memo->setPlainText(QStringLiteral("\n二行目\n三行目"));
         QTest::mouseClick(find(QStringLiteral("ToolButton221")), Qt::LeftButton);
-        QCOMPARE(key.line1, sj(QStringLiteral("二行目")));
+        QCOMPARE(key.line1, sjis(QStringLiteral("二行目")));
         QCOMPARE(key.line2, QByteArray());
     }
 
@@ -362,8 +357,8 @@ private slots:
     {
         start();
         KeyCell& key = window->document().book.sheets[1].keys[1];
-        key.line1 = sj(QStringLiteral("とても長い名前の部署とても長い名前の部署"));
-        key.line2 = sj(QStringLiteral("内線"));
+        key.line1 = sjis(QStringLiteral("とても長い名前の部署とても長い名前の部署"));
+        key.line2 = sjis(QStringLiteral("内線"));
         window->view().showKey(7);
         const KeyCell before = key;
         // Copy leaves the key as it is, so what is left to see is the dispatcher's own store.
@@ -421,4 +416,4 @@ private slots:
 };
 
 QTEST_MAIN(MainWindowTest)
-#include "tst_mainwindow.moc"
+#include "test_mainwindow.moc"

@@ -1,7 +1,6 @@
 // Selecting keys and typing their labels in place, in the main window with its real widgets:
 // the two-line rule, moving from key to key round both layouts, commits and their undo, the
 // controls that close the editor, and characters the keys cannot hold.
-#include "editor/keyediting.h"
 #include "windowfixture.h"
 
 #include <QClipboard>
@@ -21,22 +20,8 @@ class KeyEditingTest : public QObject {
 private:
     WindowFixture f;
 
-    // Which position's edit box is open and focused, or 0.
-    int editedPosition() const
-    {
-        for (int p = 1; p <= KeyCount; ++p)
-            if (f.memo(p)->hasFocus())
-                return p;
-        return 0;
-    }
-
-    int shownEditBoxes() const
-    {
-        int shown = 0;
-        for (int p = 1; p <= KeyCount; ++p)
-            shown += f.memo(p)->isHidden() ? 0 : 1;
-        return shown;
-    }
+    int editedPosition() const { return f.editedPosition(); }
+    int shownEditBoxes() const { return f.shownEditBoxes(); }
 
     void useThirtyKeys()
     {
@@ -58,8 +43,8 @@ private slots:
     void clickSelectsDoubleClickOpensTheBoxInTheKeysLook()
     {
         KeyCell& k = f.key(1, 4);
-        k.line1 = sj(QStringLiteral("総務"));
-        k.line2 = sj(QStringLiteral("内線12"));
+        k.line1 = sjis(QStringLiteral("総務"));
+        k.line2 = sjis(QStringLiteral("内線12"));
         k.backColor = 0x00FFFF;  // yellow
         k.textColor = 0x0000FF;  // red
         k.fontSize = 14;
@@ -98,8 +83,8 @@ private slots:
         QCOMPARE(f.key(1, 1).line1, QByteArray());  // nothing is taken before the box is left
         press(Qt::Key_Tab);
 
-        QCOMPARE(f.key(1, 1).line1, sj(QStringLiteral("総務")));
-        QCOMPARE(f.key(1, 1).line2, sj(QStringLiteral("内線12")));
+        QCOMPARE(f.key(1, 1).line1, sjis(QStringLiteral("総務")));
+        QCOMPARE(f.key(1, 1).line2, sjis(QStringLiteral("内線12")));
         QCOMPARE(f.captionText(7), QStringLiteral("総務\n内線12"));
         QVERIFY(f.view().panel(7)->isVisible());
         QVERIFY(!f.view().panel(7)->selectedLook());
@@ -237,8 +222,8 @@ private slots:
             typeText(typed.at(i));
         }
         press(Qt::Key_Tab);
-        QCOMPARE(f.key(1, 3).line1, sj(line1));
-        QCOMPARE(f.key(1, 3).line2, sj(line2));
+        QCOMPARE(f.key(1, 3).line1, sjis(line1));
+        QCOMPARE(f.key(1, 3).line2, sjis(line2));
     }
 
     void onlyCtrlEnterBreaksALine_data()
@@ -282,8 +267,8 @@ private slots:
     void undoOfATextChange()
     {
         KeyCell& k = f.key(1, 2);
-        k.line1 = sj(QStringLiteral("旧"));
-        k.line2 = sj(QStringLiteral("二行目"));
+        k.line1 = sjis(QStringLiteral("旧"));
+        k.line2 = sjis(QStringLiteral("二行目"));
         f.view().showKey(8);
         f.trigger(QStringLiteral("Copy1"));
         QCOMPARE(f.editState(), QStringLiteral("-D-P-"));
@@ -292,14 +277,14 @@ private slots:
         press(Qt::Key_End);
         typeText(QStringLiteral("名"));
         f.clickKey(12);
-        QCOMPARE(k.line1, sj(QStringLiteral("旧名")));
-        QCOMPARE(k.line2, sj(QStringLiteral("二行目")));
+        QCOMPARE(k.line1, sjis(QStringLiteral("旧名")));
+        QCOMPARE(k.line2, sjis(QStringLiteral("二行目")));
         QVERIFY(!f.doc().state.editing);
         QCOMPARE(f.editState(), QStringLiteral("U----"));
 
         press(Qt::Key_U, Qt::ControlModifier);
-        QCOMPARE(k.line1, sj(QStringLiteral("旧")));
-        QCOMPARE(k.line2, sj(QStringLiteral("二行目")));
+        QCOMPARE(k.line1, sjis(QStringLiteral("旧")));
+        QCOMPARE(k.line2, sjis(QStringLiteral("二行目")));
         QCOMPARE(f.captionText(8), QStringLiteral("旧\n二行目"));
         QCOMPARE(f.editState(), QStringLiteral("-----"));
     }
@@ -320,10 +305,10 @@ private slots:
         QFETCH(QString, line1);
         QFETCH(QString, line2);
         KeyCell& k = f.key(1, 5);
-        k.line1 = sj(line1);
-        k.line2 = sj(line2);
+        k.line1 = sjis(line1);
+        k.line2 = sjis(line2);
         f.view().showKey(11);
-        f.key(1, 1).line1 = sj(QStringLiteral("写し"));
+        f.key(1, 1).line1 = sjis(QStringLiteral("写し"));
         f.view().showKey(7);
         f.trigger(QStringLiteral("Copy1"));
 
@@ -331,11 +316,11 @@ private slots:
         press(Qt::Key_Tab);
         press(Qt::Key_Tab, Qt::ShiftModifier);
         f.clickKey(12);
-        QCOMPARE(k.line1, sj(line1));
-        QCOMPARE(k.line2, sj(line2));
+        QCOMPARE(k.line1, sjis(line1));
+        QCOMPARE(k.line2, sjis(line2));
         QCOMPARE(f.editState(), QStringLiteral("-D-P-"));
         f.trigger(QStringLiteral("N7"));
-        QCOMPARE(f.key(1, 6).line1, sj(QStringLiteral("写し")));
+        QCOMPARE(f.key(1, 6).line1, sjis(QStringLiteral("写し")));
     }
 
     void focusToAnotherControlCommitsAndKeepsTheBoxOpen()
@@ -345,7 +330,7 @@ private slots:
         auto* size = f.find<QComboBox>(QStringLiteral("ComboBox2"));
         size->setFocus(Qt::MouseFocusReason);
         QTRY_VERIFY(size->hasFocus());
-        QCOMPARE(f.key(1, 1).line1, sj(QStringLiteral("総務")));
+        QCOMPARE(f.key(1, 1).line1, sjis(QStringLiteral("総務")));
         QVERIFY(f.doc().state.editing);
         QVERIFY(f.memo(7)->isVisible());
         QCOMPARE(f.editState(), QStringLiteral("U----"));
@@ -431,7 +416,7 @@ private slots:
         }
         // The text was taken as the box closed, into the key that was being edited; the phone
         // type button also moved the selection to the first key of the new layout.
-        QCOMPARE(f.key(1, 4).line1, sj(QStringLiteral("経理")));
+        QCOMPARE(f.key(1, 4).line1, sjis(QStringLiteral("経理")));
         const DocumentState& s = f.doc().state;
         QCOMPARE(f.captionText(4 + s.keyNumberOffset), QStringLiteral("経理"));
         QVERIFY(f.view().panel(s.currentKey)->isVisible());
@@ -456,10 +441,10 @@ private slots:
         f.click(QStringLiteral("ToolButton221"));
         QVERIFY(f.doc().state.editing);
         QVERIFY(f.memo(7)->hasFocus());
-        QCOMPARE(f.key(1, 1).line1, sj(QStringLiteral("総務")));
+        QCOMPARE(f.key(1, 1).line1, sjis(QStringLiteral("総務")));
         // The copy was of the text as typed.
         f.trigger(QStringLiteral("N7"));
-        QCOMPARE(f.key(1, 1).line1, sj(QStringLiteral("総務")));
+        QCOMPARE(f.key(1, 1).line1, sjis(QStringLiteral("総務")));
         QCOMPARE(f.editState(), QStringLiteral("UD-P-"));
     }
 
@@ -485,9 +470,9 @@ private slots:
         QCOMPARE(box->toPlainText(), QStringLiteral("経理部課"));
 
         press(Qt::Key_Tab);
-        QCOMPARE(f.key(1, 1).line1, sj(QStringLiteral("経理部課")));
+        QCOMPARE(f.key(1, 1).line1, sjis(QStringLiteral("経理部課")));
     }
 };
 
 QTEST_MAIN(KeyEditingTest)
-#include "tst_keyediting.moc"
+#include "test_keyediting.moc"

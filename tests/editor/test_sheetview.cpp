@@ -1,8 +1,11 @@
 // The sheet view on its own: layout of the canvas, the two phone layouts, key drawing, the name
 // box and the fixed captions, driven through the real widgets.
+#include "cp932text.h"
+#include "editor/session.h"
 #include "editor/sheetview.h"
 #include "model/cp932.h"
 #include "scripteddesktop.h"
+#include "typing.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -15,29 +18,8 @@
 using namespace cs;
 using cs::test::ScriptedDesktop;
 
-namespace {
-
-QByteArray sj(const QString& text)
-{
-    return cp932::encode(text).value();
-}
-
-// QTest types Latin-1 only; Japanese goes in as key events carrying their text, one character
-// (one code point) at a time.
-void typeText(QWidget* widget, const QString& text)
-{
-    for (qsizetype i = 0; i < text.size();) {
-        const qsizetype length = text.at(i).isHighSurrogate() ? 2 : 1;
-        const QString character = text.mid(i, length);
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, character);
-        QApplication::sendEvent(widget, &press);
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, character);
-        QApplication::sendEvent(widget, &release);
-        i += length;
-    }
-}
-
-} // namespace
+using test::sjis;
+using test::typeText;
 
 class SheetViewTest : public QObject {
     Q_OBJECT
@@ -45,8 +27,9 @@ class SheetViewTest : public QObject {
 private:
     std::unique_ptr<QWidget> host;
     std::unique_ptr<ScriptedDesktop> desktop;
-    EditorDocument doc;
+    std::unique_ptr<EditorSession> session;
     SheetView* view = nullptr;
+    EditorDocument& doc() const { return session->document(); }
 
     template <typename T = QWidget>
     T* find(const QString& name) const
@@ -68,12 +51,11 @@ private slots:
         host = std::make_unique<QWidget>();
         host->resize(760, 700);
         desktop = std::make_unique<ScriptedDesktop>();
-        doc = EditorDocument{};
-        view = new SheetView(doc, desktop.get(), host.get());
+        session = std::make_unique<EditorSession>(desktop->desktop());
+        view = new SheetView(*session, host.get());
         view->settingsGroup()->move(0, 0);
         view->sheetArea()->move(270, 0);
-        resetBook(doc.book, doc.state);
-        view->showWholeSheet();
+        session->start();
         host->show();
         QVERIFY(QTest::qWaitForWindowExposed(host.get()));
     }
@@ -82,13 +64,14 @@ private slots:
     {
         VERIFY_DESKTOP(*desktop);
         host.reset();
+        session.reset();
     }
 
     void firstShowingLaysOutEighteenKeys()
     {
-        QCOMPARE(doc.state.currentKey, 7);
-        QCOMPARE(doc.state.keyNumberOffset, 6);
-        QCOMPARE(doc.state.displayedPhoneType, 1);
+        QCOMPARE(doc().state.currentKey, 7);
+        QCOMPARE(doc().state.keyNumberOffset, 6);
+        QCOMPARE(doc().state.displayedPhoneType, 1);
         QVERIFY(!find(QStringLiteral("Image418"))->isHidden());
         QVERIFY(find(QStringLiteral("Image430"))->isHidden());
         QVERIFY(find(QStringLiteral("Image1"))->isHidden());
@@ -133,6 +116,11 @@ private slots:
     {
         QFETCH(QString, name);
         QFETCH(QRect, geometry);
+        // The one edit box stands on the selected key and takes its name.
+        if (name == QLatin1String("Memo30")) {
+            session->choosePhoneType(PhoneType::Buttons30);
+            session->selectKey(30);
+        }
         QWidget* w = find(name);
         if (name == QLatin1String("MainPanel"))
             QCOMPARE(w->size(), geometry.size());
@@ -154,26 +142,24 @@ private slots:
 
     void switchingThirtyToEighteenWhileATopKeyIsSelected()
     {
-        Sheet& sheet = doc.sheet();
-        sheet.keys[1].line1 = sj(QStringLiteral("一番"));
-        sheet.keys[19].line1 = sj(QStringLiteral("十九"));
+        Sheet& sheet = doc().sheet();
+        sheet.keys[1].line1 = sjis(QStringLiteral("一番"));
+        sheet.keys[19].line1 = sjis(QStringLiteral("十九"));
         click("RadioButton7");
         QCOMPARE(sheet.phoneType, PhoneType::Buttons30);
-        QCOMPARE(doc.state.currentKey, 1);
+        QCOMPARE(doc().state.currentKey, 1);
         QCOMPARE(captionText(1), QStringLiteral("一番"));
         QCOMPARE(captionText(19), QStringLiteral("十九"));
         QVERIFY(!find(QStringLiteral("Image430"))->isHidden());
         QVERIFY(find(QStringLiteral("Image418"))->isHidden());
 
-        view->setKeyLook(doc.state.currentKey, false);
-        doc.state.currentKey = 25;
-        view->showSelection();
+        session->selectKey(25);
         QCOMPARE(groupTitle("AutoGroup"), QStringLiteral("[オートダイヤル：25]"));
 
         click("RadioButton8");
         QCOMPARE(sheet.phoneType, PhoneType::Buttons18);
-        QCOMPARE(doc.state.currentKey, 7);
-        QCOMPARE(doc.state.keyNumberOffset, 6);
+        QCOMPARE(doc().state.currentKey, 7);
+        QCOMPARE(doc().state.keyNumberOffset, 6);
         QCOMPARE(groupTitle("AutoGroup"), QStringLiteral("[オートダイヤル：01]"));
         QCOMPARE(captionText(7), QStringLiteral("一番"));
         for (int p : {1, 6, 25, 30}) {
@@ -186,18 +172,16 @@ private slots:
         // Back to thirty: the keys above 18 were kept and show again where they were.
         click("RadioButton7");
         QCOMPARE(captionText(19), QStringLiteral("十九"));
-        QCOMPARE(sheet.keys[19].line1, sj(QStringLiteral("十九")));
+        QCOMPARE(sheet.keys[19].line1, sjis(QStringLiteral("十九")));
         QVERIFY(cellShown(25));
         QCOMPARE(find<QLabel>(QStringLiteral("Label25"))->text(), QStringLiteral("25"));
     }
 
     void clickOnTheCheckedPhoneTypeDoesNothing()
     {
-        view->setKeyLook(7, false);
-        doc.state.currentKey = 10;
-        view->showSelection();
+        session->selectKey(10);
         click("RadioButton8");
-        QCOMPARE(doc.state.currentKey, 10);
+        QCOMPARE(doc().state.currentKey, 10);
         QVERIFY(selectedLook(10));
         QCOMPARE(groupTitle("AutoGroup"), QStringLiteral("[オートダイヤル：04]"));
     }
@@ -218,12 +202,13 @@ private slots:
         QFETCH(QString, line1);
         QFETCH(QString, line2);
         QFETCH(QString, shown);
-        KeyCell& key = doc.sheet().keys[3];
-        key.line1 = sj(line1);
-        key.line2 = sj(line2);
+        KeyCell& key = doc().sheet().keys[3];
+        key.line1 = sjis(line1);
+        key.line2 = sjis(line2);
         key.alignment = TextAlignment::RightJustify;
         key.layout = TextLayout::Bottom;
         key.backColor = 0x0000FF;
+        session->selectKey(9);
         view->showKey(9);
         QCOMPARE(captionText(9), shown);
         QCOMPARE(find<KeyMemo>(QStringLiteral("Memo9"))->toPlainText(), shown);
@@ -233,7 +218,7 @@ private slots:
 
     void redrawReplacesWhatIsTypedInTheEditBox()
     {
-        doc.sheet().keys[1].line1 = sj(QStringLiteral("保存済"));
+        doc().sheet().keys[1].line1 = sjis(QStringLiteral("保存済"));
         auto* memo = find<KeyMemo>(QStringLiteral("Memo7"));
         memo->setPlainText(QStringLiteral("入力中"));
         view->showKey(7);
@@ -243,7 +228,7 @@ private slots:
 
     void showKeyOutsideTheLayoutDoesNothing()
     {
-        doc.sheet().keys[1].line1 = sj(QStringLiteral("X"));
+        doc().sheet().keys[1].line1 = sjis(QStringLiteral("X"));
         view->showKey(1);  // position 1 - offset 6 is no key
         QCOMPARE(captionText(1), QString());
     }
@@ -265,8 +250,8 @@ private slots:
     {
         QFETCH(QString, typed);
         QFETCH(QString, stored);
-        doc.sheet().name = sj(QStringLiteral("旧名"));
-        view->showSheetHeader();
+        doc().sheet().name = sjis(QStringLiteral("旧名"));
+        session->showWholeSheet();
         auto* box = find<QLineEdit>(QStringLiteral("edtName"));
         box->setFocus();
         QVERIFY(box->hasFocus());
@@ -274,9 +259,9 @@ private slots:
         QCOMPARE(box->palette().color(QPalette::Base), QColor(0xA6, 0xCA, 0xF0));
         QTest::keyClick(box, Qt::Key_Delete);
         typeText(box, typed);
-        QCOMPARE(doc.sheet().name, sj(QStringLiteral("旧名")));
+        QCOMPARE(doc().sheet().name, sjis(QStringLiteral("旧名")));
         find(QStringLiteral("ScrollBox1"))->setFocus();
-        QCOMPARE(cp932::toDisplay(doc.sheet().name), stored);
+        QCOMPARE(cp932::toDisplay(doc().sheet().name), stored);
         QVERIFY(box->palette().color(QPalette::Base) != QColor(0xA6, 0xCA, 0xF0));
     }
 
@@ -284,22 +269,22 @@ private slots:
     {
         // 0x81 0x20 is no code page 932 character; it is shown but must not be rewritten.
         const QByteArray odd("\x81\x20X", 3);
-        doc.sheet().name = odd;
-        view->showSheetHeader();
+        doc().sheet().name = odd;
+        session->showWholeSheet();
         find(QStringLiteral("edtName"))->setFocus();
         find(QStringLiteral("ScrollBox1"))->setFocus();
-        QCOMPARE(doc.sheet().name, odd);
+        QCOMPARE(doc().sheet().name, odd);
     }
 
     void missingPictureIsReportedAndTheBlankShown()
     {
-        doc.sheet().backgroundImageFile = "/nonexistent/picture.bmp";
+        doc().sheet().backgroundImageFile = "/nonexistent/picture.bmp";
         desktop->expect(ScriptedDesktop::Kind::Error, QStringLiteral("画像ファイルが存在しません。"));
-        view->showSheetHeader();
+        session->showWholeSheet();
         const QImage shown = find<QLabel>(QStringLiteral("Image2"))->pixmap().toImage();
         QCOMPARE(shown.size(), QSize(458, 880));
         QCOMPARE(shown.pixelColor(200, 400), QColor(Qt::white));
-        QCOMPARE(doc.sheet().backgroundImageFile, QByteArray("/nonexistent/picture.bmp"));
+        QCOMPARE(doc().sheet().backgroundImageFile, QByteArray("/nonexistent/picture.bmp"));
     }
 
     void fixedCaptionsKeepTheirAnchors_data()
@@ -324,7 +309,7 @@ private slots:
         QFETCH(int, centre);
         auto* caption = find<FixedCaptionLabel>(name);
         for (int size : {11, 20, 7}) {
-            doc.sheet().fixedLabels[label].fontSize = size;
+            doc().sheet().fixedLabels[label].fontSize = size;
             view->showFixedLabels();
             QCOMPARE(caption->text(), cp932::toDisplay(defaultFixedLabelText(label)));
             const QRect g = caption->geometry();
@@ -338,4 +323,4 @@ private slots:
 };
 
 QTEST_MAIN(SheetViewTest)
-#include "tst_sheetview.moc"
+#include "test_sheetview.moc"

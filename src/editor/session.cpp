@@ -1,0 +1,212 @@
+#include "session.h"
+
+#include "desktop/prompts.h"
+#include "render/sheetpicture.h"
+
+namespace cs {
+
+EditorSession::EditorSession(const Desktop& desktop, QObject* parent)
+    : QObject(parent), desktop_(desktop),
+      files_(doc_, clipboard_, desktop,
+             FileCommandHost{[this] { return title_; }, [this](const QString& caption) { emit captionChanged(caption); },
+                             [this] {
+                                 // The tool bar runs New and Open with the editor still open; the
+                                 // clean state has none.
+                                 closeKeyEditor();
+                                 emit pictureChanged(blankSheetPicture());
+                             },
+                             [this] { showWholeSheet(); }})
+{
+    clipboard_.setDisplay(SheetDisplay{[this](int p) { emit keyChanged(p); }, [this] { emit selectionChanged(); },
+                                       [this] { showSheetHeaderClosingEditor(); },
+                                       [this] { emit fixedCaptionsChanged(); }});
+    clipboard_.setAvailabilityChanged([this](const EditAvailability& a) { emit availabilityChanged(a); });
+}
+
+EditorSession::~EditorSession() = default;
+
+void EditorSession::start()
+{
+    doc_.state.currentFixedLabel = 7;
+    emit pictureChanged(blankSheetPicture());
+    resetBook(doc_.book, doc_.state);
+    clipboard_.clearClipboard();
+    emit availabilityChanged(clipboard_.availability());
+    showWholeSheet();
+}
+
+void EditorSession::showWholeSheet()
+{
+    emit fixedCaptionsChanged();
+    showSheetHeader();
+    emit keysChanged();
+    emit selectionChanged();
+}
+
+void EditorSession::showSheetHeader()
+{
+    const int type = static_cast<int>(doc_.sheet().phoneType);
+    if (type != doc_.state.displayedPhoneType) {
+        doc_.state.displayedPhoneType = type;
+        applyPhoneLayout();
+    }
+    emit headerChanged();
+    showPicture();
+}
+
+void EditorSession::applyPhoneLayout()
+{
+    const PhoneType type = doc_.sheet().phoneType == PhoneType::Buttons30 ? PhoneType::Buttons30 : PhoneType::Buttons18;
+    doc_.state.keyNumberOffset = keyNumberOffsetFor(type);
+    doc_.state.currentKey = firstPositionFor(type);
+    emit layoutChanged();
+}
+
+void EditorSession::showPicture()
+{
+    const Sheet& sheet = doc_.sheet();
+    if (sheet.backgroundImageFile.isEmpty()) {
+        emit pictureChanged(blankSheetPicture());
+        return;
+    }
+    // Any other stored placement keeps whatever picture is shown.
+    if (sheet.imagePlacement != ImagePlacement::Stretch && sheet.imagePlacement != ImagePlacement::Tile)
+        return;
+    const SheetPicture picture = composeSheetPicture(sheet);
+    emit pictureChanged(picture.image.isNull() ? blankSheetPicture() : picture.image);
+    if (!desktop_.prompts)
+        return;
+    switch (picture.problem) {
+    case PictureProblem::None: break;
+    case PictureProblem::MissingFile: desktop_.prompts->error(picture.message); break;
+    case PictureProblem::UnreadableFile: desktop_.prompts->applicationError(picture.message); break;
+    }
+}
+
+void EditorSession::showSheetHeaderClosingEditor()
+{
+    // Paste all and its undo can change the phone type under an open editor. The box's text
+    // is not taken: every key of the sheet is about to be overwritten.
+    if (doc_.state.editing && static_cast<int>(doc_.sheet().phoneType) != doc_.state.displayedPhoneType) {
+        emit keyChanged(doc_.state.currentKey);
+        closeKeyEditor();
+    }
+    showSheetHeader();
+}
+
+void EditorSession::selectKey(int position)
+{
+    closeKeyEditor();
+    const int old = doc_.state.currentKey;
+    emit keyChanged(old);
+    doc_.state.currentKey = position;
+    emit selectionChanged();
+}
+
+void EditorSession::editKey(int position)
+{
+    if (position != doc_.state.currentKey)
+        selectKey(position);
+    beginKeyEditing();
+}
+
+void EditorSession::beginKeyEditing()
+{
+    doc_.state.editing = true;
+    emit editorOpened(doc_.state.currentKey);
+}
+
+void EditorSession::closeKeyEditor()
+{
+    if (!doc_.state.editing)
+        return;
+    doc_.state.editing = false;
+    // A focused box commits as it closes, while currentKey still names the edited key.
+    emit editorClosed(doc_.state.currentKey);
+    emit selectionChanged();
+}
+
+void EditorSession::moveEditor(bool forward)
+{
+    DocumentState& s = doc_.state;
+    const int old = s.currentKey;
+    emit editorClosed(old);
+    emit keyChanged(old);
+
+    const int first = s.keyNumberOffset == 0 ? 1 : FirstPosition18;
+    const int last = s.keyNumberOffset == 0 ? KeyCount : LastPosition18;
+    int next = old + (forward ? 1 : -1);
+    if (next > last)
+        next = first;
+    if (next < first)
+        next = last;
+    s.currentKey = next;
+    emit keyChanged(next);
+    emit selectionChanged();
+    beginKeyEditing();
+}
+
+void EditorSession::writeKeyLines(const KeyLines& lines, bool recordUndo)
+{
+    KeyCell& key = cs::selectedKey(doc_.book, doc_.state);
+    if (lines.line1 == key.line1 && lines.line2 == key.line2)
+        return;
+    if (recordUndo)
+        clipboard_.recordKeyUndo(UndoKind::Text, key);
+    key.line1 = lines.line1;
+    key.line2 = lines.line2;
+}
+
+void EditorSession::commitKeyText(const std::optional<KeyLines>& typed)
+{
+    if (typed)
+        writeKeyLines(*typed, true);
+    emit keyChanged(doc_.state.currentKey);
+}
+
+void EditorSession::storeEditorInputs(const std::optional<KeyLines>& typed, const QString& sheetName)
+{
+    if (typed)
+        writeKeyLines(*typed, false);
+    storeSheetName(sheetName);
+}
+
+void EditorSession::storeSheetName(const QString& text)
+{
+    Sheet& sheet = doc_.sheet();
+    // An unchanged text keeps its bytes: a name read from a file may hold bytes that do not
+    // survive a trip through Unicode.
+    if (text == cp932::toDisplay(sheet.name))
+        return;
+    if (const auto bytes = cp932::encode(text))
+        sheet.name = *bytes;
+}
+
+void EditorSession::choosePhoneType(PhoneType type)
+{
+    closeKeyEditor();
+    Sheet& sheet = doc_.sheet();
+    if (type != sheet.phoneType) {
+        sheet.phoneType = type;
+        doc_.state.keyNumberOffset = keyNumberOffsetFor(type);
+        showSheetHeader();
+        emit keysChanged();
+    }
+    emit selectionChanged();
+}
+
+void EditorSession::newBook() { files_.newSheetBook(); }
+void EditorSession::openBook() { files_.loadSheetBook(); }
+void EditorSession::saveBook() { files_.saveSheetBook(); }
+void EditorSession::undo() { clipboard_.undo(); }
+void EditorSession::deselect() { clipboard_.clearClipboard(); }
+void EditorSession::copyFormat() { clipboard_.copyFormat(); }
+void EditorSession::pasteFormat() { clipboard_.pasteFormat(); }
+void EditorSession::copy() { clipboard_.copyKey(KeyCopyMode::Copy); }
+void EditorSession::cut() { clipboard_.copyKey(KeyCopyMode::Cut); }
+void EditorSession::paste() { clipboard_.pasteKey(); }
+void EditorSession::copyAll() { clipboard_.copyAllKeys(AllCopyMode::CopyAll); }
+void EditorSession::cutAll() { clipboard_.copyAllKeys(AllCopyMode::CutAll); }
+void EditorSession::pasteAll() { clipboard_.pasteAllKeys(); }
+
+} // namespace cs

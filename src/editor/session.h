@@ -1,0 +1,108 @@
+// The editor session: the open document (book and editor state), the key selection and the
+// layout that follows the phone type, the key editor's open/closed state, the clipboard and undo,
+// and the file commands. Views show what its signals report and turn gestures into its calls;
+// every command runs here without a widget.
+#pragma once
+
+#include "clipboard.h"
+#include "desktop/dialogs.h"
+#include "document.h"
+#include "filecommands.h"
+#include "keytext.h"
+
+#include <QImage>
+#include <QObject>
+#include <optional>
+
+namespace cs {
+
+class EditorSession : public QObject {
+    Q_OBJECT
+public:
+    explicit EditorSession(const Desktop& desktop, QObject* parent = nullptr);
+    ~EditorSession() override;
+
+    EditorDocument& document() { return doc_; }
+    const EditorDocument& document() const { return doc_; }
+    const DocumentState& state() const { return doc_.state; }
+    const KeyCell& selectedKey() const { return cs::selectedKey(doc_.book, doc_.state); }
+    const KeyClipboard& clipboard() const { return clipboard_; }
+    // For the commands still to come that record their own undo (key and caption formats).
+    KeyClipboard& clipboard() { return clipboard_; }
+    const Desktop& desktop() const { return desktop_; }
+    const QString& openPath() const { return files_.openPath(); }
+    const QString& savePath() const { return files_.savePath(); }
+
+    // The window title the file commands put in front of a file's name.
+    void setTitle(const QString& title) { title_ = title; }
+    const QString& title() const { return title_; }
+
+    // The first showing: a fresh book on sheet 1, nothing copied.
+    void start();
+    // Everything of the current sheet shown again, for a sheet just chosen or a book just read.
+    void showWholeSheet();
+
+    // Selection and the key editor.
+    void selectKey(int position);
+    // A double click: the key selected, then its editor opened.
+    void editKey(int position);
+    void beginKeyEditing();
+    // Closes the key editor if it is open; the view takes the box's text on the way.
+    void closeKeyEditor();
+    // The editor moves to the next or previous key, round the layout.
+    void moveEditor(bool forward);
+    // The edit box was left: its lines into the selected key, recorded for undo when they
+    // changed (nothing means the box holds nothing new); the key is shown again either way.
+    void commitKeyText(const std::optional<KeyLines>& typed);
+    // The tool bar's way: what the edit box and the name box hold, stored without undo.
+    void storeEditorInputs(const std::optional<KeyLines>& typed, const QString& sheetName);
+    void storeSheetName(const QString& text);
+    void choosePhoneType(PhoneType type);
+
+    // The commands of the File and Edit menus.
+    void newBook();
+    void openBook();
+    void saveBook();
+    void undo();
+    void deselect();
+    void copyFormat();
+    void pasteFormat();
+    void copy();
+    void cut();
+    void paste();
+    void copyAll();
+    void cutAll();
+    void pasteAll();
+
+signals:
+    // Sheet number, name, placement and the phone type buttons of the current sheet.
+    void headerChanged();
+    // The phone type shown changed: outline, visible cells, key numbers.
+    void layoutChanged();
+    void keyChanged(int position);
+    // Every visible key of the current sheet.
+    void keysChanged();
+    // The selected key or caption moved, or their group captions need showing again.
+    void selectionChanged();
+    void fixedCaptionsChanged();
+    void pictureChanged(const QImage& picture);
+    void editorOpened(int position);
+    void editorClosed(int position);
+    void availabilityChanged(const EditAvailability& available);
+    void captionChanged(const QString& caption);
+
+private:
+    void writeKeyLines(const KeyLines& lines, bool recordUndo);
+    void showSheetHeader();
+    void applyPhoneLayout();
+    void showPicture();
+    void showSheetHeaderClosingEditor();
+
+    Desktop desktop_;
+    EditorDocument doc_;
+    KeyClipboard clipboard_{doc_};
+    FileCommands files_;
+    QString title_;
+};
+
+} // namespace cs
