@@ -164,8 +164,12 @@ private slots:
     void japaneseFontsUnderTheirJapaneseNames()
     {
         const QStringList all = allPrinterFontNames();
-        if (!all.contains(QStringLiteral("IPAGothic")))
+        if (!all.contains(QStringLiteral("IPAGothic"))) {
+            // CI installs them: there a missing package is a failure, not a reason to look away.
+            if (qEnvironmentVariable("CI") == QLatin1String("true"))
+                QFAIL("the IPA fonts are not installed");
             QSKIP("the IPA fonts are not installed");
+        }
         const QStringList usable = printerFonts();
         QVERIFY(usable.contains(QStringLiteral("IPAゴシック")));
         QVERIFY(usable.contains(QStringLiteral("IPA P明朝")));
