@@ -60,11 +60,12 @@ void FileCommands::loadSheetBook()
     // The file is read into a book of its own: a file that fails half-way must not leave the
     // user's work replaced by part of another book that the next Save would write over it.
     std::optional<FileError> error;
+    int endedEarlyInSheet = 0;
     {
         BusyScope busy(desktop_.busy);
         auto loaded = std::make_unique<EditorDocument>();
         resetBook(loaded->book, loaded->state);
-        error = readSheetBook(openPath_, loaded->book);
+        error = readSheetBook(openPath_, loaded->book, &endedEarlyInSheet);
         if (!error) {
             bringToCleanState();
             doc_.book = std::move(loaded->book);
@@ -78,6 +79,9 @@ void FileCommands::loadSheetBook()
         desktop_.prompts->applicationError(error->describe());
         return;
     }
+    // A short file still loads, as it always has, but the user learns where it stopped.
+    if (endedEarlyInSheet > 0)
+        desktop_.prompts->warning(bookEndedEarlyText(endedEarlyInSheet));
     desktop_.prompts->information(QStringLiteral("読込が終了しました。"));
 }
 

@@ -41,6 +41,7 @@ private slots:
     void overwriteCancelledWritesNothing();
     void openFailures();
     void openThatFailsHalfWayLeavesEverythingAsItWas();
+    void aFileThatEndsEarlyLoadsAndSaysWhere();
     void newForgetsTheSavePath();
     void saveFailure();
 };
@@ -191,6 +192,24 @@ void TestFileCommands::openThatFailsHalfWayLeavesEverythingAsItWas()
     QCOMPARE(f.blankShown, blank);
     QVERIFY(f.clip.availability().paste);
     QCOMPARE(f.desktop.busyDepth, 0);
+}
+
+void TestFileCommands::aFileThatEndsEarlyLoadsAndSaysWhere()
+{
+    Fixture f;
+    SheetBook other = f.doc.book;
+    other.sheets[1].name = "one";
+    const QByteArray bytes = sheetBookBytes(other);
+    // Cut inside sheet 3's block: two whole blocks and the start of the third.
+    const qsizetype sheet3 = bytes.indexOf("CardScriberV2.0\r\n12\r\n");
+    QVERIFY(test::writeFile(f.path("short.tmr"), bytes.left(sheet3 + 40)));
+    f.desktop.expectFile(K::OpenFile, f.path("short.tmr"))
+        .expect(K::Warning, bookEndedEarlyText(3))
+        .expect(K::Information, "読込が終了しました。");
+    f.commands.loadSheetBook();
+    VERIFY_DESKTOP(f.desktop);
+    QCOMPARE(f.doc.book.sheets[1].name, QByteArray("one"));
+    QCOMPARE(f.caption, QStringLiteral("T＜short.tmr＞"));
 }
 
 void TestFileCommands::newForgetsTheSavePath()
