@@ -96,6 +96,47 @@ void BM_RawWrite(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_LoadBook)->Unit(benchmark::kMicrosecond);
+
+// The format mark of a file whose first line runs for 256 MB: the check reads the mark's bytes
+// only, so it costs what opening the file costs (the floor: open and read 17 bytes raw).
+struct LongLine {
+    QTemporaryDir dir;
+    QString path = dir.filePath("long.tmr");
+    LongLine()
+    {
+        QFile f(path);
+        if (f.open(QIODevice::WriteOnly)) {
+            f.write(FormatMark);
+            f.resize(256LL * 1024 * 1024);  // sparse: no disk taken
+        }
+    }
+};
+
+LongLine& longLine()
+{
+    static LongLine file;
+    return file;
+}
+
+void BM_FormatMarkOfLongLine(benchmark::State& state)
+{
+    for (auto _ : state) {
+        const FormatCheck check = hasFormatMark(longLine().path);
+        if (check.hasMark || check.error)
+            state.SkipWithError("the long line passed as the mark");
+    }
+}
+BENCHMARK(BM_FormatMarkOfLongLine)->Unit(benchmark::kMicrosecond);
+
+void BM_OpenAndRead17Bytes(benchmark::State& state)
+{
+    for (auto _ : state) {
+        QFile f(longLine().path);
+        f.open(QIODevice::ReadOnly);
+        benchmark::DoNotOptimize(f.read(17));
+    }
+}
+BENCHMARK(BM_OpenAndRead17Bytes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RawRead)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SaveBook)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RawWrite)->Unit(benchmark::kMicrosecond);

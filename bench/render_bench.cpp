@@ -193,6 +193,30 @@ void BM_DjpegPhoto(benchmark::State& state)
 }
 BENCHMARK(BM_DjpegPhoto)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// A 1 KB progressive CMYK JPEG that declares 10000 x 10000 pixels must be refused about as fast as
+// a tiny picture decodes, not after taking a gigabyte.
+void BM_RefuseDeclaredHugeJpeg(benchmark::State& state)
+{
+    const QString path = QStringLiteral(CARDSCRIBER_SOURCE_DIR "/fuzz/regression/picture/"
+                                        "progressive_cmyk_declaring_10000x10000.jpg");
+    for (auto _ : state) {
+        const cs::PictureFile file = cs::readPictureFile(path);
+        if (!file.image.isNull())
+            state.SkipWithError("the declared picture was decoded");
+    }
+}
+BENCHMARK(BM_RefuseDeclaredHugeJpeg)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+void BM_DecodeTinyJpeg(benchmark::State& state)
+{
+    const QString path = QStringLiteral(CARDSCRIBER_SOURCE_DIR "/fuzz/corpus/picture/progressive_24x16.jpg");
+    for (auto _ : state) {
+        const cs::PictureFile file = cs::readPictureFile(path);
+        benchmark::DoNotOptimize(file.image.constBits());
+    }
+}
+BENCHMARK(BM_DecodeTinyJpeg)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
 } // namespace
 
 int main(int argc, char** argv)

@@ -8,9 +8,11 @@
 #include <QJsonDocument>
 #include <QSaveFile>
 
+#include <cerrno>
+
 namespace cs::cli {
 
-bool loadBook(const QString& path, SheetBook& book, const Io& io)
+bool loadBook(const QString& path, SheetBook& book, const Io& io, int* endedEarlyInSheet)
 {
     if (!QFileInfo::exists(path)) {
         io.error(QStringLiteral("%1: ファイルが存在しません。").arg(path));
@@ -27,11 +29,31 @@ bool loadBook(const QString& path, SheetBook& book, const Io& io)
     }
     DocumentState state;
     resetBook(book, state);
-    if (const auto error = readSheetBook(path, book)) {
+    int endedIn = 0;
+    if (const auto error = readSheetBook(path, book, &endedIn)) {
         io.error(QStringLiteral("%1: %2").arg(path, error->describe()));
         return false;
     }
+    if (endedIn)
+        io.error(QStringLiteral("%1: %2").arg(path, bookEndedEarlyText(endedIn)));
+    if (endedEarlyInSheet)
+        *endedEarlyInSheet = endedIn;
     return true;
+}
+
+bool writeOutput(QIODevice* out, const QByteArray& bytes, const QString& name, const Io& io)
+{
+    errno = 0;
+    bool ok = out->write(bytes) == bytes.size();
+    if (ok) {
+        if (auto* file = qobject_cast<QFileDevice*>(out))
+            ok = file->flush();
+    }
+    if (!ok) {
+        const int e = errno ? errno : EIO;
+        io.error(QStringLiteral("%1: 書き込めませんでした（%2）").arg(name, systemErrorText(e)));
+    }
+    return ok;
 }
 
 namespace {
@@ -53,7 +75,9 @@ int check(const Arguments& args, const Io& io)
     if (!onePositional(args, QStringLiteral("check"), io))
         return Usage;
     SheetBook book;
-    return loadBook(args.positional.first(), book, io) ? Ok : BadInput;
+    int endedIn = 0;
+    // A book that ends early opens, but it is not whole: a script that checks files must hear of it.
+    return loadBook(args.positional.first(), book, io, &endedIn) && endedIn == 0 ? Ok : BadInput;
 }
 
 int exportBook(const Arguments& args, const Io& io)
@@ -69,14 +93,33 @@ int exportBook(const Arguments& args, const Io& io)
         return BadInput;
     }
     const QByteArray json = QJsonDocument(root).toJson(QJsonDocument::Indented);
-    if (!args.values.contains(QStringLiteral("output"))) {
-        io.out->write(json);
-        return Ok;
-    }
+    if (!args.values.contains(QStringLiteral("output")))
+        return writeOutput(io.out, json, QStringLiteral("standard output"), io) ? Ok : BadInput;
     const QString output = args.values.value(QStringLiteral("output"));
+    const QFileInfo info(output);
+    if (info.exists() && !info.isFile()) {
+        // A device or a pipe (/dev/stdout, a FIFO) is written straight; it cannot be replaced.
+        QFile device(output);
+        errno = 0;
+        if (!device.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+            io.error(QStringLiteral("%1: %2").arg(output, systemErrorText(errno ? errno : EACCES)));
+            return BadInput;
+        }
+        return writeOutput(&device, json, output, io) ? Ok : BadInput;
+    }
     QSaveFile file(output);
-    if (!file.open(QIODevice::WriteOnly) || file.write(json) != json.size() || !file.commit()) {
-        io.error(QStringLiteral("%1: %2").arg(output, file.errorString()));
+    errno = 0;
+    if (!file.open(QIODevice::WriteOnly)) {
+        io.error(QStringLiteral("%1: %2").arg(output, systemErrorText(errno ? errno : EACCES)));
+        return BadInput;
+    }
+    if (!writeOutput(&file, json, output, io)) {
+        file.cancelWriting();
+        return BadInput;
+    }
+    errno = 0;
+    if (!file.commit()) {
+        io.error(QStringLiteral("%1: 書き込めませんでした（%2）").arg(output, systemErrorText(errno ? errno : EIO)));
         return BadInput;
     }
     return Ok;
@@ -141,7 +184,9 @@ void appendBookCommands(std::vector<Subcommand>& table)
                      QStringLiteral("Usage: cardscriber-cli check BOOK.tmr\n"
                                     "\n"
                                     "Exits with 0 when BOOK.tmr has the format mark and reads without error,\n"
-                                    "otherwise prints the reason (with the line of a bad number) and exits with 1.\n"),
+                                    "otherwise prints the reason (with the line of a bad number) and exits with 1.\n"
+                                    "A book that ends early reads in the program (the rest is left empty), but\n"
+                                    "check reports the sheet it ended in and exits with 1.\n"),
                      {},
                      check});
     table.push_back({QStringLiteral("export"), QStringLiteral("write a .tmr file as JSON"),

@@ -9,7 +9,13 @@ namespace cs::cli {
 void appendBookCommands(std::vector<Subcommand>& table);
 
 // Reads a book the way the program's Open does: existence, format mark, then the blocks. On a
-// fault the reason goes to the error stream and the result is false.
-bool loadBook(const QString& path, SheetBook& book, const Io& io);
+// fault the reason goes to the error stream and the result is false. A book that ends early is
+// read like the program reads it, with a warning on the error stream; endedEarlyInSheet, when
+// given, receives the sheet it ended in (0 for a whole file).
+bool loadBook(const QString& path, SheetBook& book, const Io& io, int* endedEarlyInSheet = nullptr);
+
+// Writes all the bytes to the device and makes sure they left the process; false (with a message
+// on the error stream, naming the output) when they could not be written.
+bool writeOutput(QIODevice* out, const QByteArray& bytes, const QString& name, const Io& io);
 
 } // namespace cs::cli

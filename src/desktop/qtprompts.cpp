@@ -107,7 +107,9 @@ void QtPrompts::information(const QString& text)
 
 void QtPrompts::plain(const QString& text)
 {
-    run(QMessageBox::NoIcon, QString(), text, Buttons::Ok);
+    // Qt puts the application's name in the title bar of a window whose title is empty; a lone
+    // space is the empty title the box is meant to have.
+    run(QMessageBox::NoIcon, QStringLiteral(" "), text, Buttons::Ok);
 }
 
 void QtPrompts::applicationError(const QString& text)

@@ -4,6 +4,7 @@
 #include "model/sheetbookfile.h"
 
 #include <QFileInfo>
+#include <memory>
 
 namespace cs {
 
@@ -41,6 +42,7 @@ void FileCommands::loadSheetBook()
     const auto chosen = desktop_.files->openFile(openPath_, filter(), defaultSuffix());
     if (!chosen)
         return;
+    const QString previousOpenPath = openPath_;
     openPath_ = *chosen;
     if (!QFileInfo::exists(openPath_)) {
         desktop_.prompts->error(QStringLiteral("ファイルが存在しません。"));
@@ -55,21 +57,31 @@ void FileCommands::loadSheetBook()
         desktop_.prompts->plain(QStringLiteral("古い形式のファイルもしくは不明な形式です"));
         return;
     }
+    // The file is read into a book of its own: a file that fails half-way must not leave the
+    // user's work replaced by part of another book that the next Save would write over it.
     std::optional<FileError> error;
+    int endedEarlyInSheet = 0;
     {
         BusyScope busy(desktop_.busy);
-        bringToCleanState();
-        error = readSheetBook(openPath_, doc_.book);
-        host_.showWholeSheet();
+        auto loaded = std::make_unique<EditorDocument>();
+        resetBook(loaded->book, loaded->state);
+        error = readSheetBook(openPath_, loaded->book, &endedEarlyInSheet);
         if (!error) {
+            bringToCleanState();
+            doc_.book = std::move(loaded->book);
+            host_.showWholeSheet();
             host_.setCaption(captionWithFile(host_.windowTitle(), openPath_));
             savePath_ = openPath_;
         }
     }
     if (error) {
+        openPath_ = previousOpenPath;
         desktop_.prompts->applicationError(error->describe());
         return;
     }
+    // A short file still loads, as it always has, but the user learns where it stopped.
+    if (endedEarlyInSheet > 0)
+        desktop_.prompts->warning(bookEndedEarlyText(endedEarlyInSheet));
     desktop_.prompts->information(QStringLiteral("読込が終了しました。"));
 }
 

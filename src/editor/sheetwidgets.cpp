@@ -189,14 +189,27 @@ void KeyMemo::inputMethodEvent(QInputMethodEvent* event)
     emit refusedCharacter(bad);
 }
 
+bool KeyMemo::canInsertFromMimeData(const QMimeData* source) const
+{
+    return source && source->hasText();
+}
+
+// A key holds plain text only, so the text is inserted here rather than by QTextEdit, whose own
+// insertion crashes on the format-less data the desktop's clipboard holds when nobody owns it.
 void KeyMemo::insertFromMimeData(const QMimeData* source)
 {
-    const QString bad = source->hasText() ? cp932::firstUnencodable(source->text()) : QString();
+    if (!source || !source->hasText())
+        return;
+    const QString text = source->text();
+    const QString bad = cp932::firstUnencodable(text);
     if (!bad.isEmpty()) {
         emit refusedCharacter(bad);
         return;
     }
-    QTextEdit::insertFromMimeData(source);
+    if (text.isEmpty())
+        return;
+    textCursor().insertText(text);
+    ensureCursorVisible();
 }
 
 FocusCatcher::FocusCatcher(QWidget* parent) : QLineEdit(parent)

@@ -19,6 +19,8 @@ public:
     explicit LineSource(QFile* file) : file_(file) {}
 
     bool failed() const { return failed_; }
+    // True once a value was asked for after the last byte of the input.
+    bool pastEnd() const { return pastEnd_; }
     int failedErrno() const { return errno_; }
     int lineNumber() const { return line_; }
 
@@ -26,8 +28,10 @@ public:
     // next read.
     QByteArrayView readLine()
     {
-        if (pos_ >= buffer_.size() && !refill())
+        if (pos_ >= buffer_.size() && !refill()) {
+            pastEnd_ = true;
             return {};
+        }
         qsizetype lf = buffer_.indexOf('\n', pos_);
         QByteArrayView line;
         if (lf >= 0) {
@@ -69,8 +73,10 @@ public:
                 ++line_;
             ++pos_;
         }
-        if (c < 0)
+        if (c < 0) {
+            pastEnd_ = true;
             return Number::Ok;
+        }
         tokenLine_ = line_ + 1;
         char token[32];
         int length = 0;
@@ -151,6 +157,7 @@ private:
     int line_ = 0;  // number of line ends consumed so far
     int tokenLine_ = 0;
     bool failed_ = false;
+    bool pastEnd_ = false;
     int errno_ = 0;
 };
 
@@ -216,11 +223,15 @@ private:
     QByteArray lastFont_;
 };
 
-std::optional<FileError> readBlocks(LineSource& src, SheetBook& book)
+std::optional<FileError> readBlocks(LineSource& src, SheetBook& book, int* endedEarlyInSheet)
 {
     BlockReader in(src);
+    if (endedEarlyInSheet)
+        *endedEarlyInSheet = 0;
+    int sheetNumber = 0;
     try {
         for (Sheet& sheet : book.sheets) {
+            ++sheetNumber;
             in.skipLine(); // the format mark; only the file's first line is checked, by hasFormatMark
             sheet.reservedNumber = in.integer();
             sheet.name = in.string();
@@ -245,6 +256,8 @@ std::optional<FileError> readBlocks(LineSource& src, SheetBook& book)
                 key.fontStyle = toFontStyle(in.integer());
                 key.fontSize = in.integer();
             }
+            if (endedEarlyInSheet && src.pastEnd() && *endedEarlyInSheet == 0)
+                *endedEarlyInSheet = sheetNumber;
         }
     } catch (const ReadFailure& failure) {
         return failure.error;
@@ -336,26 +349,58 @@ FormatCheck hasFormatMark(const QString& path)
     QFile file(path);
     if (auto error = openForReading(file))
         return FormatCheck{false, error};
-    LineSource src(&file);
-    const QByteArrayView first = src.readLine();
-    if (src.failed())
-        return FormatCheck{false, FileError{systemErrorText(src.failedErrno()), 0}};
+    // The mark, its CR and its LF: a first line that has not ended by then is longer than the mark.
+    constexpr qint64 Needed = sizeof FormatMark - 1 + 2;
+    char head[Needed];
+    qint64 got = 0;
+    while (got < Needed) {
+        errno = 0;
+        const qint64 n = file.read(head + got, Needed - got);
+        if (n < 0)
+            return FormatCheck{false, FileError{systemErrorText(errno ? errno : EIO), 0}};
+        if (n == 0)
+            break;
+        got += n;
+    }
+    QByteArrayView first(head, got);
+    if (const qsizetype lf = first.indexOf('\n'); lf >= 0)
+        first = first.first(lf);
+    else if (got == Needed)
+        return FormatCheck{false, std::nullopt};
+    if (first.endsWith('\r'))
+        first.chop(1);
     return FormatCheck{first == QByteArrayView(FormatMark), std::nullopt};
 }
 
-std::optional<FileError> readSheetBook(const QString& path, SheetBook& book)
+QString bookFileTooLargeText(qint64 bytes)
+{
+    return QStringLiteral("ファイルが大きすぎます（%1 バイト）。シートブックのファイルは %2 バイトまでです")
+        .arg(bytes)
+        .arg(MaxSheetBookFileBytes);
+}
+
+QString bookEndedEarlyText(int sheet)
+{
+    return QStringLiteral("ファイルが途中で終わっています（シート %1 の途中まで）。残りは空の値で読み込みました").arg(sheet);
+}
+
+std::optional<FileError> readSheetBook(const QString& path, SheetBook& book, int* endedEarlyInSheet)
 {
     QFile file(path);
     if (auto error = openForReading(file))
         return error;
+    if (file.size() > MaxSheetBookFileBytes)
+        return FileError{bookFileTooLargeText(file.size()), 0};
     LineSource src(&file);
-    return readBlocks(src, book);
+    return readBlocks(src, book, endedEarlyInSheet);
 }
 
-std::optional<FileError> readSheetBookBytes(const QByteArray& bytes, SheetBook& book)
+std::optional<FileError> readSheetBookBytes(const QByteArray& bytes, SheetBook& book, int* endedEarlyInSheet)
 {
+    if (bytes.size() > MaxSheetBookFileBytes)
+        return FileError{bookFileTooLargeText(bytes.size()), 0};
     LineSource src(bytes);
-    return readBlocks(src, book);
+    return readBlocks(src, book, endedEarlyInSheet);
 }
 
 QByteArray sheetBookBytes(const SheetBook& book)

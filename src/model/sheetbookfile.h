@@ -15,20 +15,37 @@ namespace cs {
 inline constexpr char FormatMark[] = "CardScriberV2.0";
 constexpr int LinesPerBlock = 326;
 
+// A real book is about 100 KB; anything this far beyond it is no book, and reading it would only
+// cost memory and time (a single line of a gigabyte is a single string of a gigabyte).
+constexpr qint64 MaxSheetBookFileBytes = 16LL * 1024 * 1024;
+
 struct FormatCheck {
     bool hasMark = false;
     std::optional<FileError> error;
 };
 
-// True when the first line of the file is exactly the format mark.
+// True when the first line of the file is exactly the format mark. Reads only the few bytes the
+// mark needs, whatever the size of the file.
 FormatCheck hasFormatMark(const QString& path);
 
 // Reads the 40 blocks into a book the caller has reset with resetBook. On an error the book keeps
-// what was read before the failing line and its reset values after it.
-std::optional<FileError> readSheetBook(const QString& path, SheetBook& book);
+// what was read before the failing line and its reset values after it. A file larger than
+// MaxSheetBookFileBytes is refused before anything is read.
+//
+// A file that ends before the last line of sheet 40 is no error: the values past its end read as
+// empty and 0. When endedEarlyInSheet is given it receives the sheet (1..40) that was being read
+// when the file ended, or 0 when the file held every line.
+std::optional<FileError> readSheetBook(const QString& path, SheetBook& book, int* endedEarlyInSheet = nullptr);
 
 // The same reader over bytes already in memory (the tests and the tools use it).
-std::optional<FileError> readSheetBookBytes(const QByteArray& bytes, SheetBook& book);
+std::optional<FileError> readSheetBookBytes(const QByteArray& bytes, SheetBook& book,
+                                            int* endedEarlyInSheet = nullptr);
+
+// "ファイルが大きすぎます…": the message for a file beyond MaxSheetBookFileBytes.
+QString bookFileTooLargeText(qint64 bytes);
+
+// "ファイルが途中で終わっています…": what to tell about a book that ended in the sheet.
+QString bookEndedEarlyText(int sheet);
 
 // The file's bytes for a book: CR LF after every line.
 QByteArray sheetBookBytes(const SheetBook& book);

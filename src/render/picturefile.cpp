@@ -1,5 +1,7 @@
 #include "picturefile.h"
 
+#include "bmpstructure.h"
+
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
@@ -13,6 +15,7 @@
 #include <sys/mman.h>
 
 #include <jpeglib.h>
+#include <jerror.h>
 
 namespace cs {
 namespace {
@@ -20,6 +23,11 @@ namespace {
 // A picture file is read whole; no real picture comes near this, and a huge file (or a device
 // that claims to be one) must not be slurped into memory.
 constexpr qint64 MaxPictureFileBytes = 512LL * 1024 * 1024;
+
+// libjpeg's own working memory, beside the output pixels: a progressive photograph of the largest
+// allowed size in the usual colour sampling fits well; a file that declares a huge progressive
+// CMYK picture in a few bytes does not, and is refused before the memory is taken.
+constexpr long MaxJpegWorkingBytes = 512L * 1024 * 1024;
 
 PictureFile failure(const QString& message)
 {
@@ -72,7 +80,46 @@ void jpegErrorExit(j_common_ptr cinfo)
     std::longjmp(error->jump, 1);
 }
 
-void jpegSilentMessage(j_common_ptr, int) {}
+// libjpeg goes on after data it could not read, making up the rest of the picture (grey below
+// the point where a file was cut off). Those warnings mean the picture is not whole, so they end
+// the decoding like an error; the harmless ones (stray bytes between segments) stay silent.
+void jpegMessage(j_common_ptr cinfo, int level)
+{
+    if (level >= 0)
+        return;
+    switch (cinfo->err->msg_code) {
+    case JWRN_JPEG_EOF:
+    case JWRN_HIT_MARKER:
+    case JWRN_MUST_RESYNC:
+    case JWRN_NOT_SEQUENTIAL:
+    case JWRN_HUFF_BAD_CODE:
+        jpegErrorExit(cinfo);
+        break;
+    default:
+        break;
+    }
+}
+
+// What libjpeg itself takes for a multi-scan (progressive) picture: every coefficient of every
+// component is held until the last scan, two bytes each. Known before anything is allocated.
+qint64 jpegCoefficientBytes(const jpeg_decompress_struct& cinfo)
+{
+    if (!cinfo.progressive_mode && !cinfo.buffered_image)
+        return 0;
+    int maxH = 1, maxV = 1;
+    for (int c = 0; c < cinfo.num_components; ++c) {
+        maxH = std::max(maxH, cinfo.comp_info[c].h_samp_factor);
+        maxV = std::max(maxV, cinfo.comp_info[c].v_samp_factor);
+    }
+    qint64 total = 0;
+    for (int c = 0; c < cinfo.num_components; ++c) {
+        const jpeg_component_info& comp = cinfo.comp_info[c];
+        const qint64 blocksAcross = (qint64(cinfo.image_width) * comp.h_samp_factor + maxH * 8 - 1) / (maxH * 8);
+        const qint64 blocksDown = (qint64(cinfo.image_height) * comp.v_samp_factor + maxV * 8 - 1) / (maxV * 8);
+        total += blocksAcross * blocksDown * 64 * 2;
+    }
+    return total;
+}
 
 // Adobe's encoders store CMYK inverted (0 is full ink); the Adobe marker tells them apart.
 inline QRgb cmykToRgb(int c, int m, int y, int k, bool inverted)
@@ -102,8 +149,10 @@ bool runJpegDecode(jpeg_decompress_struct& cinfo, JpegError& error, const QByteA
     jpeg_create_decompress(&cinfo);
     jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char*>(data.constData()),
                  static_cast<unsigned long>(data.size()));
+    cinfo.mem->max_memory_to_use = MaxJpegWorkingBytes;
     jpeg_read_header(&cinfo, TRUE);
-    if (!sizeAcceptable(cinfo.image_width, cinfo.image_height)) {
+    if (!sizeAcceptable(cinfo.image_width, cinfo.image_height)
+        || jpegCoefficientBytes(cinfo) > MaxJpegWorkingBytes) {
         message = tooLarge(cinfo.image_width, cinfo.image_height);
         delete cmykRow;
         jpeg_destroy_decompress(&cinfo);
@@ -206,7 +255,7 @@ PictureFile decodeJpeg(const QByteArray& data)
     cinfo.err = jpeg_std_error(&error.base);
     error.base.error_exit = jpegErrorExit;
     error.base.output_message = [](j_common_ptr) {};
-    error.base.emit_message = jpegSilentMessage;
+    error.base.emit_message = jpegMessage;
     PictureFile result;
     if (!runJpegDecode(cinfo, error, data, result.image, result.error))
         result.image = QImage();
@@ -236,11 +285,25 @@ PictureFile readBmpFile(const QString& path)
     const QSize size = reader.size();
     if (size.isValid() && !sizeAcceptable(size.width(), size.height()))
         return failure(tooLarge(size.width(), size.height()));
-    // Our own bound above is the one that counts; Qt's default limit is lower than it.
-    reader.setAllocationLimit(static_cast<int>(MaxPicturePixels * 4 / (1024 * 1024)) + 1);
-    QImage image = reader.read();
-    if (image.isNull())
-        return failure(QStringLiteral("ビットマップ画像として読み込めません（%1）。").arg(reader.errorString()));
+    auto damaged = [](const QString& reason) {
+        return failure(QStringLiteral("ビットマップ画像として読み込めません（%1）。").arg(reason));
+    };
+    const BmpCheck check = checkBmpStructure(data);
+    if (!check.damage.isEmpty())
+        return damaged(check.damage);
+    QImage image;
+    if (check.runLength) {
+        QString damage;
+        image = decodeRunLengthBmp(data, damage);
+        if (image.isNull())
+            return damaged(damage);
+    } else {
+        // Our own bound above is the one that counts; Qt's default limit is lower than it.
+        reader.setAllocationLimit(static_cast<int>(MaxPicturePixels * 4 / (1024 * 1024)) + 1);
+        image = reader.read();
+        if (image.isNull())
+            return damaged(reader.errorString());
+    }
     if (!sizeAcceptable(image.width(), image.height()))
         return failure(tooLarge(image.width(), image.height()));
     return PictureFile{image.convertToFormat(QImage::Format_RGB32), QString()};

@@ -116,6 +116,12 @@ IniFile::Line IniFile::parse(const QByteArray& raw, const QByteArray& ending)
     return line;
 }
 
+void IniFile::endLine(Line& line)
+{
+    if (!line.ending.endsWith('\n'))
+        line.ending = "\r\n";
+}
+
 int IniFile::findSection(const QString& section) const
 {
     for (size_t i = 0; i < lines_.size(); ++i)
@@ -172,8 +178,8 @@ void IniFile::setValue(const QString& section, const QString& key, const QString
         const auto header = cp932::encode(u'[' + section + u']');
         if (!header)
             return;
-        if (!lines_.empty() && lines_.back().ending.isEmpty())
-            lines_.back().ending = "\r\n";
+        if (!lines_.empty())
+            endLine(lines_.back());
         lines_.push_back(parse(*header, "\r\n"));
         lines_.push_back(line);
         return;
@@ -192,8 +198,7 @@ void IniFile::setValue(const QString& section, const QString& key, const QString
     for (size_t i = insertAt; i < lines_.size() && lines_[i].kind != Line::Section; ++i)
         if (lines_[i].kind == Line::Key)
             insertAt = i + 1;
-    if (insertAt > 0 && lines_[insertAt - 1].ending.isEmpty())
-        lines_[insertAt - 1].ending = "\r\n";
+    endLine(lines_[insertAt - 1]);
     lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(insertAt), line);
 }
 

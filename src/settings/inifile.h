@@ -35,13 +35,16 @@ public:
 private:
     struct Line {
         QByteArray raw;       // the line as read (without its end), or as last written
-        QByteArray ending;    // "\r\n", "\n" or empty for a last line without an end
+        QByteArray ending;    // "\r\n", "\n"; for the file's last line also "\r" or empty
         enum Kind { Other, Section, Key } kind = Other;
         QString name;         // section or key name
         QString value;        // for a key line
     };
 
     static Line parse(const QByteArray& raw, const QByteArray& ending);
+    // The file's last line may have no end, or a bare CR that no reader takes for one: a line put
+    // after it must not run on from it.
+    static void endLine(Line& line);
     // Index of the key line, and the index after which a new key of the section goes.
     int findSection(const QString& section) const;
     int findKey(int sectionLine, const QString& key) const;

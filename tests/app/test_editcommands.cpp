@@ -237,8 +237,12 @@ private slots:
         QCOMPARE(f.editState(), QStringLiteral("-----"));
     }
 
-    void openOfABadNumberFileKeepsTheCaption()
+    void openThatFailsLeavesTheWindowAsItWas()
     {
+        f.find<QLineEdit>(QStringLiteral("edtName"))->setText(QStringLiteral("総務"));
+        f.doubleClickKey(8);
+        typeText(QStringLiteral("新"));
+        f.clickKey(7);
         saveAs(f.folder->filePath(QStringLiteral("good.tmr")));
         SheetBook book;
         DocumentState state;
@@ -250,15 +254,16 @@ private slots:
         const QString bad = f.folder->filePath(QStringLiteral("bad.tmr"));
         QVERIFY(test::writeFile(bad, bytes));
         f.trigger(QStringLiteral("Copy1"));
+        const SheetBook before = f.doc().book;
+        const QString editState = f.editState();
 
         f.desktop->expectFile(K::OpenFile, bad).expect(K::ApplicationError);
         f.click(QStringLiteral("ToolButton112"));
         QCOMPARE(f.window->windowTitle(), Title + QStringLiteral("＜good.tmr＞"));
-        QCOMPARE(f.find<QLineEdit>(QStringLiteral("edtName"))->text(), QStringLiteral("s1"));
-        QCOMPARE(f.doc().book.sheets[2].name, QByteArray("s2"));
-        QVERIFY(f.doc().book.sheets[4].name.isEmpty());
-        QCOMPARE(f.captionText(7), QString());
-        QCOMPARE(f.editState(), QStringLiteral("-----"));
+        QVERIFY(f.doc().book == before);
+        QCOMPARE(f.find<QLineEdit>(QStringLiteral("edtName"))->text(), QStringLiteral("総務"));
+        QCOMPARE(f.captionText(8), QStringLiteral("新"));
+        QCOMPARE(f.editState(), editState);
         QCOMPARE(f.desktop->busyDepth, 0);
     }
 

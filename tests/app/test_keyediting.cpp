@@ -8,6 +8,8 @@
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QInputMethodEvent>
+#include <QLineEdit>
+#include <QMimeData>
 #include <QScrollArea>
 
 using namespace cs;
@@ -471,6 +473,29 @@ private slots:
 
         press(Qt::Key_Tab);
         QCOMPARE(f.key(1, 1).line1, sjis(QStringLiteral("経理部課")));
+    }
+
+    // After login, or once the program that copied has quit, the desktop's clipboard holds data
+    // with no format at all; Qt's own text box crashes on pasting it.
+    void pastingFromAClipboardWithoutTextChangesNothing()
+    {
+        QApplication::clipboard()->setMimeData(new QMimeData);
+        f.doubleClickKey(7);
+        typeText(QStringLiteral("abc"));
+        press(Qt::Key_V, Qt::ControlModifier);
+        press(Qt::Key_V, Qt::ControlModifier);
+        f.memo(7)->paste();
+        QCOMPARE(f.memo(7)->toPlainText(), QStringLiteral("abc"));
+        press(Qt::Key_Tab);
+        QCOMPARE(f.key(1, 1).line1, QByteArray("abc"));
+
+        auto* name = f.find<QLineEdit>(QStringLiteral("edtName"));
+        name->setFocus();
+        name->setText(QStringLiteral("総務"));
+        QApplication::clipboard()->setMimeData(new QMimeData);
+        press(Qt::Key_V, Qt::ControlModifier);
+        name->paste();
+        QCOMPARE(name->text(), QStringLiteral("総務"));
     }
 };
 

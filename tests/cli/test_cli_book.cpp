@@ -10,6 +10,9 @@
 #include <QJsonObject>
 #include <QtTest>
 
+#include <csignal>
+#include <unistd.h>
+
 using namespace cs;
 using test::readFile;
 using test::runCli;
@@ -43,6 +46,10 @@ private slots:
     void importErrorsNameThePlaceAndWriteNothing_data();
     void importErrorsNameThePlaceAndWriteNothing();
     void exportRefusesUndecodableText();
+    void exportReadsABookThatEndedEarly();
+    void exportFailsWhenItsOutputFails_data();
+    void exportFailsWhenItsOutputFails();
+    void exportToAFullDiskFromTheRealProgram();
     void usage();
 };
 
@@ -135,6 +142,10 @@ void TestCliBook::check_data()
     QTest::newRow("bad number") << bad << 1 << QStringLiteral("入力値が数値ではありません (328 行目)");
     QTest::newRow("other format") << QByteArray("CardScriberV1.0\r\n") << 1
                                   << QStringLiteral("古い形式のファイルもしくは不明な形式です");
+    QTest::newRow("ended early, in sheet 2") << good.left(good.indexOf("CardScriberV2.0\r\n11\r\n") + 30) << 1
+                                             << bookEndedEarlyText(2);
+    QTest::newRow("far beyond any book") << good + QByteArray(MaxSheetBookFileBytes, ' ') << 1
+                                         << QStringLiteral("ファイルが大きすぎます");
 }
 
 void TestCliBook::check()
@@ -205,6 +216,74 @@ void TestCliBook::exportRefusesUndecodableText()
     QCOMPARE(r.code, 1);
     QVERIFY2(r.err.contains("sheets[1].keys[2].line2"), qPrintable(r.err));
     QVERIFY(!QFile::exists(dir.filePath("a.json")));
+}
+
+void TestCliBook::exportReadsABookThatEndedEarly()
+{
+    QTemporaryDir dir;
+    const QByteArray whole = sheetBookBytes(resetOne());
+    QVERIFY(test::writeFile(dir.filePath("short.tmr"), whole.left(whole.size() - 300)));
+    const test::CliResult r = runCli({"export", dir.filePath("short.tmr")});
+    QCOMPARE(r.code, 0);
+    QVERIFY2(r.err.contains(bookEndedEarlyText(40)), qPrintable(r.err));
+    const QJsonArray sheets = QJsonDocument::fromJson(r.out).object().value("sheets").toArray();
+    QCOMPARE(sheets.size(), 40);
+    QCOMPARE(sheets[39].toObject().value("keys").toArray()[29].toObject().value("backColor").toInt(), 0);
+}
+
+void TestCliBook::exportFailsWhenItsOutputFails_data()
+{
+    QTest::addColumn<QString>("target");  // "-": standard output
+    QTest::newRow("full disk, -o") << "/dev/full";
+    QTest::newRow("full disk, standard output") << "-";
+    QTest::newRow("closed pipe, standard output") << "pipe";
+}
+
+void TestCliBook::exportFailsWhenItsOutputFails()
+{
+    QFETCH(QString, target);
+    QTemporaryDir dir;
+    QVERIFY(!writeSheetBook(dir.filePath("a.tmr"), resetOne()));
+    QStringList args{"export", dir.filePath("a.tmr")};
+    QFile out;
+    int fds[2] = {-1, -1};
+    if (target == "pipe") {
+        std::signal(SIGPIPE, SIG_IGN);  // as the program does
+        QCOMPARE(::pipe(fds), 0);
+        ::close(fds[0]);
+        QVERIFY(out.open(fds[1], QIODevice::WriteOnly | QIODevice::Unbuffered));
+    } else if (target == "-") {
+        out.setFileName("/dev/full");
+        QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+    } else {
+        args << "-o" << target;
+        QVERIFY(out.open(stdout, QIODevice::WriteOnly));
+    }
+    QBuffer err;
+    err.open(QIODevice::WriteOnly);
+    const int code = cli::run(args, cli::Io{&out, &err});
+    out.close();
+    if (fds[1] >= 0)
+        ::close(fds[1]);
+    QCOMPARE(code, 1);
+    const QString message = QString::fromUtf8(err.data());
+    QVERIFY2(message.contains(QStringLiteral("書き込めませんでした")), qPrintable(message));
+    if (target != "pipe")
+        QVERIFY2(message.contains(QStringLiteral("ディスクがいっぱいです")), qPrintable(message));
+    QVERIFY(!QFileInfo("/dev/full").isFile()); // written to, never replaced by a file
+}
+
+void TestCliBook::exportToAFullDiskFromTheRealProgram()
+{
+    QTemporaryDir dir;
+    QVERIFY(!writeSheetBook(dir.filePath("a.tmr"), resetOne()));
+    QProcess cli;
+    cli.setStandardOutputFile("/dev/full");
+    cli.start(CARDSCRIBER_CLI, {"export", dir.filePath("a.tmr")});
+    QVERIFY(cli.waitForFinished(60000));
+    QCOMPARE(cli.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(cli.exitCode(), 1);
+    QVERIFY(QString::fromUtf8(cli.readAllStandardError()).contains(QStringLiteral("ディスクがいっぱいです")));
 }
 
 void TestCliBook::usage()

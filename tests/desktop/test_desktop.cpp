@@ -7,10 +7,12 @@
 #include "desktop/translations.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <xcb/xcb.h>
 
 using namespace cs;
 
@@ -19,11 +21,36 @@ Q_DECLARE_METATYPE(QMessageBox::Icon)
 namespace {
 
 struct Seen {
-    QString title;
+    QString title;  // as the window system shows it
     QString text;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QStringList buttons;
 };
+
+// The title bar's text. On X11 that is the window's _NET_WM_NAME, which Qt fills with the
+// application name when a window's own title is empty; elsewhere the window's title.
+QString shownTitle(QWidget* window)
+{
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (QGuiApplication::platformName() != QLatin1String("xcb") || !x11 || !x11->connection())
+        return window->windowTitle();
+    xcb_connection_t* c = x11->connection();
+    auto atom = [c](const char* name) {
+        xcb_intern_atom_reply_t* r = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, qstrlen(name), name), nullptr);
+        const xcb_atom_t a = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
+        free(r);
+        return a;
+    };
+    const xcb_atom_t netWmName = atom("_NET_WM_NAME");
+    const xcb_atom_t utf8 = atom("UTF8_STRING");
+    xcb_get_property_reply_t* r = xcb_get_property_reply(
+        c, xcb_get_property(c, 0, static_cast<xcb_window_t>(window->winId()), netWmName, utf8, 0, 1024), nullptr);
+    QString title;
+    if (r)
+        title = QString::fromUtf8(static_cast<const char*>(xcb_get_property_value(r)), xcb_get_property_value_length(r));
+    free(r);
+    return title;
+}
 
 // Looks at the box once it is open, then presses the button with this caption, or Escape.
 void answerNextBox(Seen& seen, const QString& press)
@@ -32,7 +59,7 @@ void answerNextBox(Seen& seen, const QString& press)
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (!box)
             return;
-        seen.title = box->windowTitle();
+        seen.title = shownTitle(box).trimmed();
         seen.text = box->text();
         seen.icon = box->icon();
         for (QAbstractButton* b : box->buttons())
@@ -137,8 +164,12 @@ private slots:
     void japaneseFontsUnderTheirJapaneseNames()
     {
         const QStringList all = allPrinterFontNames();
-        if (!all.contains(QStringLiteral("IPAGothic")))
+        if (!all.contains(QStringLiteral("IPAGothic"))) {
+            // CI installs them: there a missing package is a failure, not a reason to look away.
+            if (qEnvironmentVariable("CI") == QLatin1String("true"))
+                QFAIL("the IPA fonts are not installed");
             QSKIP("the IPA fonts are not installed");
+        }
         const QStringList usable = printerFonts();
         QVERIFY(usable.contains(QStringLiteral("IPAゴシック")));
         QVERIFY(usable.contains(QStringLiteral("IPA P明朝")));

@@ -41,7 +41,9 @@ private slots:
     void saveAndOpenAgain();
     void overwriteCancelledWritesNothing();
     void openFailures();
-    void openWithABadNumberKeepsCaptionAndShowsTheError();
+    void openThatFailsHalfWayLeavesEverythingAsItWas();
+    void aFileThatEndsEarlyLoadsAndSaysWhere();
+    void newForgetsTheSavePath();
     void saveFailure();
 };
 
@@ -154,30 +156,75 @@ void TestFileCommands::openFailures()
     QCOMPARE(f.wholeSheetShown, 0);
 }
 
-void TestFileCommands::openWithABadNumberKeepsCaptionAndShowsTheError()
+void TestFileCommands::openThatFailsHalfWayLeavesEverythingAsItWas()
 {
     Fixture f;
-    SheetBook book = f.doc.book;
+    SheetBook other = f.doc.book;
     for (int n = 1; n <= 40; ++n)
-        book.sheets[n].name = "s" + QByteArray::number(n);
-    QByteArray bytes = sheetBookBytes(book);
+        other.sheets[n].name = "s" + QByteArray::number(n);
+    QByteArray bytes = sheetBookBytes(other);
     const qsizetype sheet3 = bytes.indexOf("CardScriberV2.0\r\n12\r\n");
     bytes.replace(sheet3 + 17, 2, "??");
     QVERIFY(test::writeFile(f.path("bad.tmr"), bytes));
-    f.caption = "T＜prev.tmr＞";
-    f.desktop.expectFile(K::OpenFile, f.path("bad.tmr"))
-        .expect(K::ApplicationError)
-        .expectFile(K::SaveFile, std::nullopt, QString());
+    QVERIFY(writeSheetBook(f.path("mine.tmr"), f.doc.book) == std::nullopt);
+
+    f.desktop.expectFile(K::OpenFile, f.path("mine.tmr")).expect(K::Information, "読込が終了しました。");
     f.session.openBook();
-    f.session.saveBook(); // the save path was not taken from the failed open
+    f.doc.book.sheets[2].keys[5].line1 = "work";
+    f.doc.state.currentSheet = 2;
+    f.session.copy();
+    const SheetBook work = f.doc.book;
+    const int shown = f.wholeSheetShown;
+    const qsizetype pictures = f.pictures.size();
+
+    f.desktop.expectFile(K::OpenFile, f.path("bad.tmr"), f.path("mine.tmr"))
+        .expect(K::ApplicationError)
+        .expectFile(K::OpenFile, std::nullopt, f.path("mine.tmr"))
+        .expectFile(K::SaveFile, std::nullopt, f.path("mine.tmr"));
+    f.session.openBook();
+    f.session.openBook();
+    f.session.saveBook();
     VERIFY_DESKTOP(f.desktop);
-    QVERIFY(f.desktop.calls[1].text.startsWith(QStringLiteral("入力値が数値ではありません")));
-    QCOMPARE(f.caption, QStringLiteral("T＜prev.tmr＞"));
-    QCOMPARE(f.doc.book.sheets[2].name, QByteArray("s2"));
-    QCOMPARE(f.doc.book.sheets[3].reservedNumber, 12); // the bad line keeps its reset value
-    QVERIFY(f.doc.book.sheets[4].name.isEmpty());
-    QCOMPARE(f.wholeSheetShown, 1);
+    QVERIFY(f.desktop.calls[3].text.startsWith(QStringLiteral("入力値が数値ではありません")));
+    QVERIFY(f.desktop.calls[3].text.contains(QStringLiteral("654")));
+    QVERIFY(f.doc.book == work);
+    QCOMPARE(f.doc.state.currentSheet, 2);
+    QCOMPARE(f.caption, QStringLiteral("T＜mine.tmr＞"));
+    QCOMPARE(f.wholeSheetShown, shown);
+    QCOMPARE(f.pictures.size(), pictures);
+    QVERIFY(f.session.clipboard().availability().paste);
     QCOMPARE(f.desktop.busyDepth, 0);
+}
+
+void TestFileCommands::aFileThatEndsEarlyLoadsAndSaysWhere()
+{
+    Fixture f;
+    SheetBook other = f.doc.book;
+    other.sheets[1].name = "one";
+    const QByteArray bytes = sheetBookBytes(other);
+    // Cut inside sheet 3's block: two whole blocks and the start of the third.
+    const qsizetype sheet3 = bytes.indexOf("CardScriberV2.0\r\n12\r\n");
+    QVERIFY(test::writeFile(f.path("short.tmr"), bytes.left(sheet3 + 40)));
+    f.desktop.expectFile(K::OpenFile, f.path("short.tmr"))
+        .expect(K::Warning, bookEndedEarlyText(3))
+        .expect(K::Information, "読込が終了しました。");
+    f.session.openBook();
+    VERIFY_DESKTOP(f.desktop);
+    QCOMPARE(f.doc.book.sheets[1].name, QByteArray("one"));
+    QCOMPARE(f.caption, QStringLiteral("T＜short.tmr＞"));
+}
+
+void TestFileCommands::newForgetsTheSavePath()
+{
+    Fixture f;
+    f.desktop.expectFile(K::SaveFile, f.path("a.tmr"), QString())
+        .expect(K::Information, "保存が終了しました。")
+        .expect(K::ConfirmOkCancel, "新規作成しますか？", Answer::Ok)
+        .expectFile(K::SaveFile, std::nullopt, QString());
+    f.session.saveBook();
+    f.session.newBook();
+    f.session.saveBook();
+    VERIFY_DESKTOP(f.desktop);
 }
 
 void TestFileCommands::saveFailure()

@@ -88,6 +88,9 @@ private slots:
     void integerLines();
     void badNumberStopsReadingAndKeepsWhatWasRead();
     void shortFileReadsZerosAndEmptyStrings();
+    void endOfFileIsReportedWithItsSheet_data();
+    void endOfFileIsReportedWithItsSheet();
+    void fileFarBeyondAnyBookIsRefused();
     void readErrors();
     void writeErrors();
     void failedWriteLeavesOldFileIntact();
@@ -166,6 +169,9 @@ void TestSheetBookFile::formatMark_data()
     QTest::newRow("older version") << QByteArray("CardScriberV1.0\r\n") << false;
     QTest::newRow("blank before") << QByteArray(" CardScriberV2.0\r\n") << false;
     QTest::newRow("empty file") << QByteArray() << false;
+    QTest::newRow("mark, CR alone") << QByteArray("CardScriberV2.0\r") << true;
+    QTest::newRow("mark, CR, more on the line") << QByteArray("CardScriberV2.0\rX\n") << false;
+    QTest::newRow("mark, then a long line") << QByteArray("CardScriberV2.0") + QByteArray(100000, 'x') << false;
 }
 
 void TestSheetBookFile::formatMark()
@@ -317,6 +323,78 @@ void TestSheetBookFile::shortFileReadsZerosAndEmptyStrings()
     lines[9] = "257";
     QVERIFY(!readInto(joinLf(lines), read));
     QCOMPARE(read.sheets[1].fixedLabels[1].fontStyle, FontStyleSet(1));
+}
+
+void TestSheetBookFile::endOfFileIsReportedWithItsSheet_data()
+{
+    QTest::addColumn<int>("keptLines");  // lines of the written book that the file keeps
+    QTest::addColumn<bool>("lastLineEnded");
+    QTest::addColumn<int>("sheet");
+    const int all = 40 * LinesPerBlock;
+    QTest::newRow("whole file") << all << true << 0;
+    QTest::newRow("whole file, last line without its end") << all << false << 0;
+    QTest::newRow("last line missing") << all - 1 << true << 40;
+    QTest::newRow("mark only") << 1 << true << 1;
+    QTest::newRow("in sheet 2") << LinesPerBlock + 2 << true << 2;
+    QTest::newRow("three whole sheets") << 3 * LinesPerBlock << true << 4;
+    QTest::newRow("in sheet 17, mid-line") << 16 * LinesPerBlock + 100 << false << 17;
+}
+
+void TestSheetBookFile::endOfFileIsReportedWithItsSheet()
+{
+    QFETCH(int, keptLines);
+    QFETCH(bool, lastLineEnded);
+    QFETCH(int, sheet);
+    const QByteArray whole = sheetBookBytes(variedBook());
+    qsizetype cut = 0;
+    for (int n = 0; n < keptLines; ++n)
+        cut = whole.indexOf('\n', cut) + 1;
+    QByteArray bytes = whole.left(cut);
+    if (!lastLineEnded)
+        bytes.chop(2);
+
+    int endedIn = -1;
+    SheetBook read = resetOne();
+    QVERIFY(!readSheetBookBytes(bytes, read, &endedIn));
+    QCOMPARE(endedIn, sheet);
+
+    // The same through a file, and without asking: the book reads the same either way.
+    QTemporaryDir dir;
+    QFile f(dir.filePath("a.tmr"));
+    QVERIFY(f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size());
+    f.close();
+    endedIn = -1;
+    SheetBook fromFile = resetOne();
+    QVERIFY(!readSheetBook(f.fileName(), fromFile, &endedIn));
+    QCOMPARE(endedIn, sheet);
+    SheetBook unasked = resetOne();
+    QVERIFY(!readSheetBookBytes(bytes, unasked));
+    QVERIFY(fromFile == read);
+    QVERIFY(unasked == read);
+    if (sheet == 0)
+        QVERIFY(read == variedBook());
+}
+
+void TestSheetBookFile::fileFarBeyondAnyBookIsRefused()
+{
+    QTemporaryDir dir;
+    QFile f(dir.filePath("huge.tmr"));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    const QByteArray start = sheetBookBytes(variedBook());
+    QCOMPARE(f.write(start), start.size());
+    QVERIFY(f.resize(MaxSheetBookFileBytes + 1)); // sparse: a long run of NULs after a whole book
+    f.close();
+    SheetBook book = resetOne();
+    const auto error = readSheetBook(f.fileName(), book);
+    QVERIFY(error);
+    QVERIFY2(error->message.contains(QStringLiteral("大きすぎます")), qPrintable(error->message));
+    QVERIFY(book == resetOne()); // refused before anything was read
+    QVERIFY(readSheetBookBytes(start + QByteArray(MaxSheetBookFileBytes + 1 - start.size(), '\0'), book));
+
+    // The largest allowed size still reads.
+    QVERIFY(f.resize(MaxSheetBookFileBytes));
+    QVERIFY(!readSheetBook(f.fileName(), book));
+    QVERIFY(book == variedBook());
 }
 
 void TestSheetBookFile::readErrors()

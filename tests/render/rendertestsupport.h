@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QRect>
+#include <QTest>
 
 namespace rendertest {
 
@@ -62,7 +63,8 @@ inline QImage renderPage(const cs::SheetBook& book, int dpi, const QImage& pictu
     source.sheetPicture = picture;
     QPainter painter(&image);
     const QString failure = cs::renderSheet(painter, dpi, backColor, source, context);
-    Q_ASSERT(failure.isEmpty());
+    if (!failure.isEmpty())
+        QTest::qFail(qPrintable(QStringLiteral("renderSheet: ") + failure), __FILE__, __LINE__);
     return image;
 }
 

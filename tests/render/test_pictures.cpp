@@ -75,10 +75,25 @@ QByteArray bmpBytes(int bits, int w, int h, const std::vector<QRgb>& palette, co
     return b;
 }
 
+// A run-length compressed BMP (8 or 4 bits) with the given palette and compressed pixel data.
+QByteArray rleBmpBytes(int bits, int w, int h, const std::vector<QRgb>& palette, const QByteArray& runs)
+{
+    const int offset = 54 + int(palette.size()) * 4;
+    QByteArray b = bmpBytes(bits == 8 ? 8 : 1, 1, 1, palette, [](int, int) { return 0; }, nullptr).left(offset);
+    b += runs;
+    put32(b, 2, b.size());
+    put32(b, 18, w);
+    put32(b, 22, h);
+    put16(b, 28, bits);
+    put32(b, 30, bits == 8 ? 1 : 2);
+    put32(b, 34, runs.size());
+    return b;
+}
+
 enum class JpegKind { Grey, Rgb, CmykAdobe, CmykPlain };
 
 // A uniform picture of the colour, compressed by libjpeg in the given colour model.
-QByteArray jpegBytes(JpegKind kind, int w, int h, QRgb colour)
+QByteArray jpegBytes(JpegKind kind, int w, int h, QRgb colour, bool progressive = false)
 {
     jpeg_compress_struct cinfo{};
     jpeg_error_mgr jerr{};
@@ -124,6 +139,8 @@ QByteArray jpegBytes(JpegKind kind, int w, int h, QRgb colour)
         cinfo.write_Adobe_marker = kind == JpegKind::CmykAdobe;
     }
     jpeg_set_quality(&cinfo, 95, TRUE);
+    if (progressive)
+        jpeg_simple_progression(&cinfo);
     jpeg_start_compress(&cinfo, TRUE);
     std::vector<unsigned char> row(static_cast<size_t>(w * components));
     for (int x = 0; x < w; ++x)
@@ -309,6 +326,82 @@ private slots:
             QVERIFY(!picture.message.isEmpty());
             if (!message.isEmpty())
                 QCOMPARE(picture.message, message);
+            QCOMPARE(picture.image, blankSheetPicture());
+        }
+    }
+
+    void runLengthBitmaps_data()
+    {
+        QTest::addColumn<int>("bits");
+        QTest::addColumn<QByteArray>("runs");
+        QTest::addColumn<QByteArray>("expected");  // palette indices, top row first
+        QTest::addColumn<int>("width");
+        // Bottom row: 3 pixels as they are (padded), a run of 2, end of line. Middle row: one pixel,
+        // then an early end of line. Top row: a jump right by 2, a run of 3, end of picture.
+        QTest::newRow("RLE8") << 8
+                              << QByteArray::fromHex("0003010201000202" "0000" "0102" "0000" "00020200" "0301" "0001")
+                              << QByteArray::fromHex("0000010101" "0200000000" "0102010202") << 5;
+        QTest::newRow("RLE4") << 4 << QByteArray::fromHex("00031230" "0120" "0001") << QByteArray::fromHex("01020302") << 4;
+    }
+
+    void runLengthBitmaps()
+    {
+        QFETCH(int, bits);
+        QFETCH(QByteArray, runs);
+        QFETCH(QByteArray, expected);
+        QFETCH(int, width);
+        const std::vector<QRgb> palette{qRgb(10, 20, 30), qRgb(200, 0, 0), qRgb(0, 200, 0), qRgb(0, 0, 200)};
+        const int height = int(expected.size()) / width;
+        const QString file = path(QStringLiteral("rle%1.bmp").arg(bits));
+        QVERIFY(writeFile(file, rleBmpBytes(bits, width, height, palette, runs)));
+        const PictureFile picture = readPictureFile(file);
+        QVERIFY2(picture.error.isEmpty(), qPrintable(picture.error));
+        QCOMPARE(picture.image.size(), QSize(width, height));
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                QCOMPARE(picture.image.pixel(x, y) & 0xFFFFFF, palette[size_t(expected[y * width + x])] & 0xFFFFFF);
+    }
+
+    void damagedPicturesGiveTheBlankPicture_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("message");  // a part of the message
+        const QByteArray whole = bmpBytes(24, 16, 16, {}, nullptr, distinct);
+        QTest::newRow("BMP, 16 x 16 with one row of data") << "cut.bmp" << whole.left(54 + 48) << "途中で終わって";
+        QByteArray farOffset = whole;
+        put32(farOffset, 10, int(whole.size()) + 100);
+        QTest::newRow("BMP, pixel data offset past the end") << "offset.bmp" << farOffset << "ファイルの外";
+        const std::vector<QRgb> palette{qRgb(0, 0, 0), qRgb(255, 0, 0)};
+        QTest::newRow("RLE8 BMP without its end marker")
+            << "noend.bmp" << rleBmpBytes(8, 4, 4, palette, QByteArray::fromHex("04010000" "0401")) << "途中で終わって";
+        QTest::newRow("RLE8 BMP, a run past the edge")
+            << "wide.bmp" << rleBmpBytes(8, 4, 4, palette, QByteArray::fromHex("05010001")) << "はみ出して";
+        const QByteArray jpeg = jpegBytes(JpegKind::Rgb, 64, 64, qRgb(30, 60, 90));
+        const qsizetype scan = jpeg.indexOf("\xFF\xDA");
+        QTest::newRow("JPEG cut off in its scan") << "cut.jpg" << jpeg.left(scan + (jpeg.size() - scan) / 2)
+                                                  << "JPEG 画像として読み込めません";
+        QByteArray declared = jpegBytes(JpegKind::CmykPlain, 16, 16, qRgb(1, 2, 3), true);
+        const qsizetype sof = declared.indexOf("\xFF\xC2");
+        put16(declared, int(sof) + 5, 0x1027);  // 10000 high and wide, big-endian
+        put16(declared, int(sof) + 7, 0x1027);
+        QTest::newRow("progressive CMYK JPEG declaring 10000 x 10000") << "declared.jpg" << declared << "大きすぎる";
+    }
+
+    // A picture that cannot be decoded whole is refused: never rows the decoder did not write.
+    void damagedPicturesGiveTheBlankPicture()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, message);
+        const QString file = path(name);
+        QVERIFY(writeFile(file, bytes));
+        const PictureFile read = readPictureFile(file);
+        QVERIFY2(read.error.contains(message), qPrintable(read.error));
+        QVERIFY(read.image.isNull());
+        for (ImagePlacement placement : {ImagePlacement::Stretch, ImagePlacement::Tile}) {
+            const SheetPicture picture = composeSheetPicture(sheetWith(file, placement));
+            QCOMPARE(picture.message, read.error);
             QCOMPARE(picture.image, blankSheetPicture());
         }
     }

@@ -252,14 +252,15 @@ private slots:
         book.sheets[1].keys[position].backColor = 0x3366CC;  // 0x00BBGGRR
         const QImage page = renderPage(book, dpi, solidPicture(PictureColour));
         const QRgb key = qRgb(0xCC, 0x66, 0x33) & 0xFFFFFF;
-        const QRect inside = inkBox(page, background.adjusted(-8, -8, 8, 8), 0);
+        // The key's colour fills its whole box: no pixel of another colour inside it.
+        const QRect otherInside = inkBox(page, background, key);
         QCOMPARE(pixel(page, background.left(), background.top()), key);
         QCOMPARE(pixel(page, background.right(), background.bottom()), key);
         QVERIFY(pixel(page, background.left() - 1, background.top()) != key);
         QVERIFY(pixel(page, background.right() + 1, background.bottom()) != key);
         QVERIFY(pixel(page, background.left(), background.top() - 1) != key);
         QVERIFY(pixel(page, background.right(), background.bottom() + 1) != key);
-        QVERIFY(!inside.isNull());
+        QCOMPARE(otherInside, QRect());
     }
 
     void phoneTypes_data()
@@ -488,9 +489,22 @@ private slots:
         SheetBook book = quietBook(PhoneType::Buttons30);
         for (int label = 1; label <= 4; ++label)
             book.sheets[1].fixedLabels[label].text = sjis(QStringLiteral("■■■"));
-        const QImage page = renderPage(book, 96, solidPicture(Qt::white));
-        const QRect belowCross(0, 200, page.width(), page.height() - 200);
-        QVERIFY(inkBox(page, belowCross, qRgb(255, 255, 255)).isNull());
+        QImage page = renderPage(book, 96, solidPicture(Qt::white));
+        // The cross is the only ink on the whole page: blank out its own rectangle, found on a
+        // page that holds the cross alone, and nothing may be left.
+        QImage crossOnly = blankA4(96);
+        {
+            Subroutins units;
+            RenderContext context{&units, nullptr, PrintOffset{}, RenderForPrinter};
+            int index = 0;
+            QPainter painter(&crossOnly);
+            renderCalibrationMark(painter, 96, context, index);
+        }
+        const QRect cross = inkBox(crossOnly, crossOnly.rect(), qRgb(255, 255, 255));
+        QVERIFY(!cross.isNull());
+        QCOMPARE(inkBox(page, cross, qRgb(255, 255, 255)), cross);
+        QPainter(&page).fillRect(cross, Qt::white);
+        QCOMPARE(inkBox(page, page.rect(), qRgb(255, 255, 255)), QRect());
     }
 
     void overlayOnlyInPreview_data()

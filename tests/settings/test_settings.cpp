@@ -52,6 +52,8 @@ private slots:
     void namesAreCaseInsensitive();
     void japaneseNamesAndValues();
     void writingKeepsEverythingElse();
+    void lastLineEndIsMendedBeforeAppending_data();
+    void lastLineEndIsMendedBeforeAppending();
     void dialogsReadTheirOwnSection();
     void sheetListUsesTheSecondFile();
     void largerThanScreenGivesNegativePlace();
@@ -177,6 +179,31 @@ void TestSettings::writingKeepsEverythingElse()
     QCOMPARE(ini.readString("Kotei", "Caption", {}), QStringLiteral("固定"));
     QCOMPARE(ini.readInteger("Kotei", "Extra", 0), 1);
     QCOMPARE(ini.readInteger("Version", "Top", 0), 3);
+}
+
+void TestSettings::lastLineEndIsMendedBeforeAppending_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QByteArray>("ended");  // the file as it must start after the writes
+    QTest::newRow("bare CR") << QByteArray("[Settei]\r\nTop=1\r") << QByteArray("[Settei]\r\nTop=1\r\n");
+    QTest::newRow("no line end") << QByteArray("[Settei]\r\nTop=1") << QByteArray("[Settei]\r\nTop=1\r\n");
+    QTest::newRow("LF") << QByteArray("[Settei]\r\nTop=1\n") << QByteArray("[Settei]\r\nTop=1\n");
+    QTest::newRow("section line, bare CR") << QByteArray("[Settei]\r") << QByteArray("[Settei]\r\n");
+}
+
+void TestSettings::lastLineEndIsMendedBeforeAppending()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QByteArray, ended);
+    IniFile ini = IniFile::fromBytes(file);
+    ini.setInteger("Settei", "Sayu", 5);     // a new key in the last section
+    ini.setInteger("Kotei", "Left", 7);      // a new section after it
+    const QByteArray bytes = ini.toBytes();
+    QVERIFY2(bytes.startsWith(ended), bytes.constData());
+    const IniFile reread = IniFile::fromBytes(bytes);
+    QCOMPARE(reread.readInteger("Settei", "Sayu", 0), 5);
+    QCOMPARE(reread.readInteger("Kotei", "Left", 0), 7);
+    QCOMPARE(reread.readInteger("Settei", "Top", 0), file.contains("Top") ? 1 : 0);
 }
 
 void TestSettings::dialogsReadTheirOwnSection()
