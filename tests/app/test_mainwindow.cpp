@@ -179,6 +179,16 @@ private slots:
             QVERIFY(button);
             QCOMPARE(button->focusPolicy(), Qt::NoFocus);
             QVERIFY2(!button->icon().isNull(), qPrintable(button->objectName()));
+            // A picture that failed to load would leave a blank button: some pixel has ink.
+            for (QIcon::Mode mode : {QIcon::Normal, QIcon::Disabled}) {
+                const QImage picture = button->icon().pixmap(QSize(16, 16), 1.0, mode).toImage();
+                QCOMPARE(picture.size(), QSize(16, 16));
+                bool ink = false;
+                for (int y = 0; y < picture.height() && !ink; ++y)
+                    for (int x = 0; x < picture.width() && !ink; ++x)
+                        ink = qAlpha(picture.pixel(x, y)) > 0;
+                QVERIFY2(ink, qPrintable(button->objectName()));
+            }
             items << button->objectName() + QLatin1Char(' ') + a->toolTip();
         }
         QCOMPARE(items, (QStringList{
