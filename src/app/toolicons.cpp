@@ -1,5 +1,7 @@
 #include "toolicons.h"
 
+#include <utility>
+
 // The pictures live in a static library, whose resources are not registered on their own.
 static void registerToolIcons()
 {
@@ -17,9 +19,10 @@ QIcon toolIcon(int number)
     registerToolIcons();
     const QString base = QStringLiteral(":/toolicons/%1").arg(number);
     QIcon icon;
-    for (const QString& scale : {QString(), QStringLiteral("@2x")}) {
-        icon.addFile(base + scale + QStringLiteral(".png"), QSize(), QIcon::Normal);
-        icon.addFile(base + QStringLiteral("-disabled") + scale + QStringLiteral(".png"), QSize(), QIcon::Disabled);
+    // With their sizes given, the pictures are read only when a button is first painted.
+    for (const auto& [scale, size] : {std::pair{QString(), QSize(16, 16)}, std::pair{QStringLiteral("@2x"), QSize(32, 32)}}) {
+        icon.addFile(base + scale + QStringLiteral(".png"), size, QIcon::Normal);
+        icon.addFile(base + QStringLiteral("-disabled") + scale + QStringLiteral(".png"), size, QIcon::Disabled);
     }
     return icon;
 }

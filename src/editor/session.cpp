@@ -28,7 +28,6 @@ EditorSession::~EditorSession() = default;
 void EditorSession::start()
 {
     doc_.state.currentFixedLabel = 7;
-    emit pictureChanged(blankSheetPicture());
     resetBook(doc_.book, doc_.state);
     clipboard_.clearClipboard();
     emit availabilityChanged(clipboard_.availability());

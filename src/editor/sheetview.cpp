@@ -350,6 +350,10 @@ void SheetView::showFixedLabels()
 
 void SheetView::showPicture(const QImage& picture)
 {
+    // The same picture again (the blank one, mostly) needs no new pixmap.
+    if (picture.cacheKey() == shownPicture_)
+        return;
+    shownPicture_ = picture.cacheKey();
     image2_->setPixmap(QPixmap::fromImage(picture));
 }
 

@@ -104,6 +104,7 @@ private:
     KeyMemo* editBox_ = nullptr;
     int editBoxAt_ = 0;
     int selectedLookAt_ = 0;
+    qint64 shownPicture_ = 0;
     FocusCatcher* memo31_ = nullptr;
     FocusCatcher* memo32_ = nullptr;
 };

@@ -9,9 +9,14 @@ namespace cs {
 
 QImage blankSheetPicture()
 {
-    QImage image(BlankPictureWidth, BlankPictureHeight, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    return image;
+    // Made once and shared: every sheet without a picture shows it, and a view can tell by its
+    // cache key that nothing changed.
+    static const QImage blank = [] {
+        QImage image(BlankPictureWidth, BlankPictureHeight, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        return image;
+    }();
+    return blank;
 }
 
 QImage tilePicture(const QImage& picture, int width, int height)
