@@ -1,6 +1,8 @@
 #include "toolicons.h"
 
-#include <utility>
+#include <QIconEngine>
+#include <QPainter>
+#include <QPixmap>
 
 // The pictures live in a static library, whose resources are not registered on their own.
 static void registerToolIcons()
@@ -13,18 +15,45 @@ static void registerToolIcons()
 }
 
 namespace cs {
+namespace {
+
+// Reads a picture only when a button is first painted: QIcon's own file engine reads every file
+// as it is added, which start-up would pay for all of them.
+class ToolPictureEngine : public QIconEngine {
+public:
+    explicit ToolPictureEngine(int number) : number_(number) {}
+
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State) override
+    {
+        const bool large = size.width() > 16 || size.height() > 16;
+        QString name = QStringLiteral(":/toolicons/%1").arg(number_);
+        if (mode == QIcon::Disabled)
+            name += QStringLiteral("-disabled");
+        if (large)
+            name += QStringLiteral("@2x");
+        QPixmap picture(name + QStringLiteral(".png"));
+        if (picture.size() != size && !picture.isNull())
+            picture = picture.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        return picture;
+    }
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        painter->drawPixmap(rect, pixmap(rect.size(), mode, state));
+    }
+
+    QIconEngine* clone() const override { return new ToolPictureEngine(number_); }
+
+private:
+    int number_;
+};
+
+} // namespace
 
 QIcon toolIcon(int number)
 {
     registerToolIcons();
-    const QString base = QStringLiteral(":/toolicons/%1").arg(number);
-    QIcon icon;
-    // With their sizes given, the pictures are read only when a button is first painted.
-    for (const auto& [scale, size] : {std::pair{QString(), QSize(16, 16)}, std::pair{QStringLiteral("@2x"), QSize(32, 32)}}) {
-        icon.addFile(base + scale + QStringLiteral(".png"), size, QIcon::Normal);
-        icon.addFile(base + QStringLiteral("-disabled") + scale + QStringLiteral(".png"), size, QIcon::Disabled);
-    }
-    return icon;
+    return QIcon(new ToolPictureEngine(number));
 }
 
 } // namespace cs
