@@ -12,6 +12,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QToolTip>
+#include <utility>
 
 namespace cs {
 namespace {
@@ -84,6 +85,11 @@ QPoint keyMemoPosition(int p)
     const int r = (p - 1) / 6;
     const int c = (p - 1) % 6;
     return {33 + 66 * c, 455 - 45 * r};
+}
+
+const EditorDocument& SheetView::doc() const
+{
+    return std::as_const(session_).document();
 }
 
 SheetView::SheetView(EditorSession& session, QWidget* parent) : QObject(parent), session_(session)
@@ -233,7 +239,7 @@ void SheetView::showKey(int p)
     const int n = p - s.keyNumberOffset;
     if (n <= 0 || n > KeyCount || p < 1 || p > KeyCount)
         return;
-    const KeyCell& k = session_.document().sheet().keys[n];
+    const KeyCell& k = doc().sheet().keys[n];
     panel(p)->setColor(toQColor(k.backColor));
     KeyCaption* label = caption(p);
     label->setText(keyDisplayText(k));
@@ -247,7 +253,7 @@ void SheetView::showKey(int p)
 
 void SheetView::dressEditBox(int p)
 {
-    const KeyCell& k = session_.document().sheet().keys[p - session_.state().keyNumberOffset];
+    const KeyCell& k = doc().sheet().keys[p - session_.state().keyNumberOffset];
     editBox_->setFont(keyFont(k.fontName, k.fontSize, k.fontStyle));
     QPalette pal = editBox_->palette();
     pal.setColor(QPalette::Base, toQColor(k.backColor));
@@ -272,7 +278,7 @@ void SheetView::placeEditBox(int p)
 
 void SheetView::showAllKeys()
 {
-    const PhoneType type = session_.document().sheet().phoneType;
+    const PhoneType type = doc().sheet().phoneType;
     for (int p = 1; p <= KeyCount; ++p)
         if (isPositionVisible(type, p))
             showKey(p);
@@ -289,7 +295,7 @@ void SheetView::showSelection()
     if (editBox_->isHidden() && editBoxAt_ != s.currentKey)
         placeEditBox(s.currentKey);
     const int n = s.currentKey - s.keyNumberOffset;
-    const Sheet& sheet = session_.document().sheet();
+    const Sheet& sheet = doc().sheet();
     settings_->showSelectedKey(n, n >= 1 && n <= KeyCount ? &sheet.keys[n] : nullptr);
     if (FixedLabelCount >= s.currentFixedLabel && s.currentFixedLabel >= 1)
         settings_->showFixedCaptionTitle(sheet.fixedLabels[s.currentFixedLabel]);
@@ -297,13 +303,13 @@ void SheetView::showSelection()
 
 void SheetView::showSheetHeader()
 {
-    settings_->showHeader(session_.state().currentSheet, session_.document().sheet());
+    settings_->showHeader(session_.state().currentSheet, doc().sheet());
 }
 
 void SheetView::showPhoneLayout()
 {
     setKeyLook(selectedLookAt_, false);
-    const bool thirty = session_.document().sheet().phoneType == PhoneType::Buttons30;
+    const bool thirty = doc().sheet().phoneType == PhoneType::Buttons30;
     showOutline(thirty ? image430_ : image418_, thirty ? PhoneType::Buttons30 : PhoneType::Buttons18);
     (thirty ? image418_ : image430_)->hide();
     for (int p = 1; p <= KeyCount; ++p) {
@@ -328,7 +334,7 @@ void SheetView::showOutline(PictureLabel* picture, PhoneType type)
 
 void SheetView::showFixedLabels()
 {
-    const Sheet& sheet = session_.document().sheet();
+    const Sheet& sheet = doc().sheet();
     const int selected = session_.state().currentFixedLabel;
     if (FixedLabelCount >= selected && selected >= 1) {
         settings_->showFixedCaptionFont(sheet.fixedLabels[selected]);

@@ -4,6 +4,7 @@
 // clicks and keys into session calls.
 #pragma once
 
+#include "document.h"
 #include "keytext.h"
 #include "sheetsettings.h"
 #include "sheetwidgets.h"
@@ -87,6 +88,9 @@ private:
     // The two lines of the edit box as it lays them out: the first non-empty of the first two
     // lines goes first; lines after the second are dropped.
     std::pair<QString, QString> editorLines() const;
+
+    // Reads go through a const view of the document: the view shows it and never writes it.
+    const EditorDocument& doc() const;
 
     EditorSession& session_;
     SheetSettings* settings_ = nullptr;

@@ -4,18 +4,13 @@
 #include "app/application.h"
 #include "app/mainwindow.h"
 #include "desktop/qtdialogs.h"
+#include "typing.h"
 
 #include <QTest>
 
 namespace {
 
-void typeText(const QString& text)
-{
-    for (const QChar c : text) {
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(QApplication::focusWidget(), &press);
-    }
-}
+using cs::test::typeText;
 
 void editTwoKeys(cs::TfrmPrint30& window)
 {

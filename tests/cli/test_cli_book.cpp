@@ -1,6 +1,7 @@
 // cardscriber-cli check, export and import, run in-process.
 #include "cli/commands.h"
 #include "model/cp932.h"
+#include "cp932text.h"
 #include "model/sheetbookfile.h"
 #include "clirun.h"
 #include "testfiles.h"
@@ -27,10 +28,7 @@ SheetBook resetOne()
     return book;
 }
 
-QByteArray sjis(const char* utf8)
-{
-    return cp932::encode(QString::fromUtf8(utf8)).value();
-}
+using test::sjis;
 
 } // namespace
 

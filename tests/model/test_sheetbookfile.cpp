@@ -1,5 +1,6 @@
 // The .tmr file: layout of what is written, the reading rules, errors, and safe replacement.
 #include "model/cp932.h"
+#include "cp932text.h"
 #include "model/sheetbookfile.h"
 
 #include <QtTest>
@@ -44,10 +45,7 @@ std::optional<FileError> readInto(const QByteArray& bytes, SheetBook& book)
     return readSheetBookBytes(bytes, book);
 }
 
-QByteArray sjis(const char* utf8)
-{
-    return cp932::encode(QString::fromUtf8(utf8)).value();
-}
+using test::sjis;
 
 SheetBook variedBook()
 {

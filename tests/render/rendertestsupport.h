@@ -2,6 +2,7 @@
 #pragma once
 
 #include "model/cp932.h"
+#include "cp932text.h"
 #include "model/sheetbook.h"
 #include "render/renderer.h"
 
@@ -12,10 +13,7 @@
 
 namespace rendertest {
 
-inline QByteArray sjis(const QString& text)
-{
-    return cp932::encode(text).value();
-}
+using cs::test::sjis;
 
 inline cs::SheetBook freshBook()
 {

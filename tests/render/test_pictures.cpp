@@ -1,5 +1,6 @@
 // Background picture files and the sheet picture composed from them.
 #include "rendertestsupport.h"
+#include "testfiles.h"
 
 #include "render/picturefile.h"
 #include "render/sheetpicture.h"
@@ -156,11 +157,7 @@ QByteArray jpegBytes(JpegKind kind, int w, int h, QRgb colour, bool progressive 
     return result;
 }
 
-bool writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
+using cs::test::writeFile;
 
 bool closeTo(QRgb a, QRgb b, int tolerance)
 {

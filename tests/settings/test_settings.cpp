@@ -1,5 +1,6 @@
 // The INI settings files: defaults, reading rules, code page 932, and writes that keep the rest.
 #include "model/cp932.h"
+#include "cp932text.h"
 #include "settings/inifile.h"
 #include "settings/windowsettings.h"
 #include "testfiles.h"
@@ -33,10 +34,7 @@ public:
     QStringList order;
 };
 
-QByteArray sjis(const QString& s)
-{
-    return cp932::encode(s).value();
-}
+using test::sjis;
 
 const QSize Screen(1280, 1024);
 
