@@ -154,9 +154,6 @@ void TfrmPrint30::runCommand(Command command)
 
 void TfrmPrint30::runToolCommand(Command command)
 {
-    // A button whose command is still to come does nothing at all.
-    if (!commands_.has(command))
-        return;
     session_->storeEditorInputs(view_->typedLines(), view_->nameBox()->text());
     commands_.run(command);
 }

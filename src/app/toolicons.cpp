@@ -33,7 +33,7 @@ public:
             name += QStringLiteral("@2x");
         QPixmap picture(name + QStringLiteral(".png"));
         if (picture.size() != size && !picture.isNull())
-            picture = picture.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+            picture = picture.scaledToWidth(size.width(), Qt::SmoothTransformation);
         return picture;
     }
 
