@@ -16,6 +16,7 @@
 #include <QMenuBar>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QThread>
@@ -242,6 +243,54 @@ private slots:
         desktop->expect(ScriptedDesktop::Kind::ConfirmYesNo, QuitQuestion, Answer::Yes);
         find<QAction>(QStringLiteral("Exit1"))->trigger();
         QVERIFY(!window->isVisible());
+    }
+
+    void everyControlRunsItsCommand()
+    {
+        start();
+        // Each control as the user knows it, with the command it must start.
+        const std::pair<const char*, Command> controls[] = {
+            {"New1", Command::New}, {"Open1", Command::Open}, {"SaveAs1", Command::Save},
+            {"N4", Command::SelectSheet}, {"N3", Command::SheetList}, {"I1", Command::PrintPosition},
+            {"PrintPreview1", Command::Preview}, {"Print1", Command::Print}, {"Exit1", Command::Exit},
+            {"Undo1", Command::Undo}, {"N9", Command::Deselect}, {"N6", Command::CopyFormat},
+            {"N5", Command::PasteFormat}, {"Copy1", Command::Copy}, {"Cut1", Command::Cut}, {"N7", Command::Paste},
+            {"N8", Command::CopyAll}, {"N10", Command::CutAll}, {"N11", Command::PasteAll},
+            {"N16", Command::EditFixedCaptions}, {"de1", Command::Help}, {"About1", Command::Version},
+            {"ToolButton111", Command::New}, {"ToolButton112", Command::Open}, {"ToolButton113", Command::Save},
+            {"ToolButton131", Command::PrintPosition}, {"ToolButton132", Command::Preview},
+            {"ToolButton133", Command::Print}, {"ToolButton311", Command::SelectBackground},
+            {"ToolButton221", Command::Copy}, {"ToolButton222", Command::Cut}, {"ToolButton223", Command::Paste},
+            {"ToolButton231", Command::CopyAll}, {"ToolButton232", Command::CutAll},
+            {"ToolButton233", Command::PasteAll}, {"ToolButton411", Command::KeyBackColor},
+            {"ToolButton412", Command::KeyTextColor}, {"ToolButton421", Command::FontLarger},
+            {"ToolButton422", Command::FontSmaller}, {"ToolButton431", Command::Bold},
+            {"ToolButton432", Command::Italic}, {"ToolButton433", Command::Underline},
+            {"ToolButton441", Command::AlignLeft}, {"ToolButton442", Command::AlignCenter},
+            {"ToolButton443", Command::AlignRight}, {"ToolButton444", Command::LayoutTop},
+            {"ToolButton445", Command::LayoutMiddle}, {"ToolButton446", Command::LayoutBottom},
+            {"ToolButton511", Command::FixedTextColor}, {"btnNaisen", Command::SelectSheet},
+            {"btnSelect", Command::SelectBackground}, {"Button1", Command::RemoveBackground},
+            {"btnColor", Command::KeyBackColor}, {"btnColor1", Command::KeyTextColor}, {"btnFont", Command::KeyFont},
+            {"Button3", Command::FixedFont}, {"btnKotei", Command::FixedTextColor},
+        };
+        QList<Command> ran;
+        for (std::size_t i = 0; i < CommandCount; ++i) {
+            const auto command = static_cast<Command>(i);
+            window->commands().set(command, [&ran, command] { ran << command; });
+            window->setCommandEnabled(command, true);
+        }
+        QSet<Command> reached;
+        for (const auto& [name, command] : controls) {
+            ran.clear();
+            if (auto* action = window->findChild<QAction*>(QString::fromLatin1(name)))
+                action->trigger();
+            else
+                QTest::mouseClick(find(QString::fromLatin1(name)), Qt::LeftButton);
+            QCOMPARE(ran, QList<Command>{command});
+            reached << command;
+        }
+        QCOMPARE(reached.size(), qsizetype(CommandCount));
     }
 
     void ctrlShortcuts_data()
