@@ -53,7 +53,7 @@ int listPrinters(const Io& io)
 bool printOffset(const Arguments& args, const Io& io, PrintOffset& offset)
 {
     NoWindow none;
-    const PrintOffset stored = readMainWindowSettings(QDir::currentPath(), QSize(), none).printOffset;
+    const PrintOffset stored = readMainWindowSettings(QDir::currentPath() + QLatin1Char('/'), QSize(), none).printOffset;
     QString message;
     if (!integerOption(args, QStringLiteral("sayu"), stored.sayu, -MaxOffset, MaxOffset, offset.sayu, message)
         || !integerOption(args, QStringLiteral("jyoge"), stored.jyoge, -MaxOffset, MaxOffset, offset.jyoge, message)) {
