@@ -5,6 +5,7 @@
 #include "desktop/prompts.h"
 #include "editor/session.h"
 #include "editor/sheetview.h"
+#include "print/printcommand.h"
 #include "toolicons.h"
 
 #include <QApplication>
@@ -35,8 +36,9 @@ using W = TfrmPrint30;
 constexpr auto Keeps = EditorRule::KeepsEditor;
 constexpr auto Closes = EditorRule::ClosesEditor;
 
-// What every command runs. The entries marked "to come" are where printing (131, 132, 133), the
-// sheet dialogs, the fixed caption editor, help, pictures and key formatting plug in.
+// What every command runs. The entries marked "to come" are where the print position dialog and
+// the preview (131, 132), the sheet dialogs, the fixed caption editor, help, pictures and key
+// formatting plug in.
 constexpr std::array<CommandBinding, CommandCount> Bindings = {{
     {Command::New, Closes, &S::newBook},
     {Command::Open, Closes, &S::openBook},
@@ -45,7 +47,7 @@ constexpr std::array<CommandBinding, CommandCount> Bindings = {{
     {Command::SheetList, Closes, nullptr, nullptr, true},
     {Command::PrintPosition, Closes, nullptr, nullptr, true},
     {Command::Preview, Closes, nullptr, nullptr, true},
-    {Command::Print, Closes, nullptr, nullptr, true},
+    {Command::Print, Closes, nullptr, &W::printCurrentSheet},
     {Command::Exit, Closes, nullptr, &W::exitProgram},
     {Command::Undo, Keeps, &S::undo},
     {Command::Deselect, Keeps, &S::deselect},
@@ -269,6 +271,13 @@ void TfrmPrint30::setCommandEnabled(Command command, bool enabled)
     for (QAction* a : {menuAction(command), toolAction(command)})
         if (a)
             a->setEnabled(enabled);
+}
+
+void TfrmPrint30::printCurrentSheet()
+{
+    const EditorDocument& doc = session_->document();
+    const SheetSource source{&doc.book, doc.state.currentSheet, doc.state.keyNumberOffset, session_->sheetPicture()};
+    printSheet(source, settings_.printOffset, desktop_);
 }
 
 WindowValues TfrmPrint30::windowValues() const

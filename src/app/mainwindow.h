@@ -52,8 +52,10 @@ public:
     // What the window's settings section receives.
     WindowValues windowValues() const;
 
-    // The window's own command: the quit question, then the window closes.
+    // The window's own commands: the quit question, then the window closes; the current sheet
+    // printed with the picture it shows, at the print position from the settings.
     void exitProgram() { close(); }
+    void printCurrentSheet();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

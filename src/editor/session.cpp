@@ -13,7 +13,7 @@ EditorSession::EditorSession(const Desktop& desktop, QObject* parent)
                                  // The tool bar runs New and Open with the editor still open; the
                                  // clean state has none.
                                  closeKeyEditor();
-                                 emit pictureChanged(blankSheetPicture());
+                                 setPicture(blankSheetPicture());
                              },
                              [this] { showWholeSheet(); }})
 {
@@ -65,14 +65,14 @@ void EditorSession::showPicture()
 {
     const Sheet& sheet = doc_.sheet();
     if (sheet.backgroundImageFile.isEmpty()) {
-        emit pictureChanged(blankSheetPicture());
+        setPicture(blankSheetPicture());
         return;
     }
     // Any other stored placement keeps whatever picture is shown.
     if (sheet.imagePlacement != ImagePlacement::Stretch && sheet.imagePlacement != ImagePlacement::Tile)
         return;
     const SheetPicture picture = composeSheetPicture(sheet);
-    emit pictureChanged(picture.image.isNull() ? blankSheetPicture() : picture.image);
+    setPicture(picture.image.isNull() ? blankSheetPicture() : picture.image);
     if (!desktop_.prompts)
         return;
     switch (picture.problem) {
@@ -80,6 +80,12 @@ void EditorSession::showPicture()
     case PictureProblem::MissingFile: desktop_.prompts->error(picture.message); break;
     case PictureProblem::UnreadableFile: desktop_.prompts->applicationError(picture.message); break;
     }
+}
+
+void EditorSession::setPicture(const QImage& picture)
+{
+    picture_ = picture;
+    emit pictureChanged(picture_);
 }
 
 void EditorSession::showSheetHeaderClosingEditor()

@@ -30,6 +30,8 @@ public:
     // For the commands still to come that record their own undo (key and caption formats).
     KeyClipboard& clipboard() { return clipboard_; }
     const Desktop& desktop() const { return desktop_; }
+    // The sheet picture as last shown (the blank one for a missing file): what is printed.
+    const QImage& sheetPicture() const { return picture_; }
     const QString& openPath() const { return files_.openPath(); }
     const QString& savePath() const { return files_.savePath(); }
 
@@ -96,6 +98,7 @@ private:
     void showSheetHeader();
     void applyPhoneLayout();
     void showPicture();
+    void setPicture(const QImage& picture);
     void showSheetHeaderClosingEditor();
 
     Desktop desktop_;
@@ -103,6 +106,7 @@ private:
     KeyClipboard clipboard_{doc_};
     FileCommands files_;
     QString title_;
+    QImage picture_;
 };
 
 } // namespace cs

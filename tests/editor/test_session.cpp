@@ -180,6 +180,8 @@ private slots:
         QCOMPARE(pictures.count(), 2);
         for (const QList<QVariant>& shown : pictures)
             QCOMPARE(shown.at(0).value<QImage>(), blankSheetPicture());
+        // What prints is what is shown.
+        QCOMPARE(f.session.sheetPicture(), blankSheetPicture());
         QCOMPARE(f.doc.sheet().backgroundImageFile, cp932::encode(broken).value());
     }
 };
