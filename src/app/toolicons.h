@@ -1,5 +1,5 @@
-// The tool bar pictures, ready made: a 16-pixel picture and its double-size one for each button,
-// each with its own disabled look, so that showing the tool bar loads no icon theme and no font.
+// The tool bar pictures: the desktop theme's icon where it has one, otherwise a ready-made picture
+// (16 pixels and double size, each with its disabled look), so that no font is loaded to draw them.
 #pragma once
 
 #include <QIcon>
