@@ -127,6 +127,8 @@ TfrmPrint30::TfrmPrint30(const Desktop& desktop, QWidget* parent) : QMainWindow(
 TfrmPrint30::~TfrmPrint30()
 {
     qApp->removeEventFilter(this);
+    // The views go first: a focused edit box commits to the session as it is destroyed.
+    delete centralWidget();
 }
 
 EditorDocument& TfrmPrint30::document()

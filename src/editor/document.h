@@ -1,5 +1,5 @@
 // The open document as the editor works on it: the sheet book and the state kept beside it.
-// The main window owns one for the life of the process; the view and every command share it.
+// The editor session owns it for the life of the process; its commands write it, views read it.
 #pragma once
 
 #include "model/sheetbook.h"

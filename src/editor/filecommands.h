@@ -11,7 +11,7 @@
 
 namespace cs {
 
-// What the file commands ask of the window around them.
+// What the file commands ask of the editor session around them.
 struct FileCommandHost {
     std::function<QString()> windowTitle;               // the title from the settings
     std::function<void(const QString&)> setCaption;     // the window's caption
