@@ -450,6 +450,16 @@ private slots:
         QCOMPARE(f.editState(), QStringLiteral("UD-P-"));
     }
 
+    // The edit box commits as it loses the focus, also when the window goes away under it; the
+    // session it reports to must still be there (a sanitizer build sees a late call).
+    void destroyingTheWindowWhileTypingIsSafe()
+    {
+        f.doubleClickKey(7);
+        typeText(QStringLiteral("総務"));
+        QVERIFY(f.memo(7)->hasFocus());
+        f.window.reset();
+    }
+
     void charactersTheKeyCannotHoldAreRefused()
     {
         f.doubleClickKey(7);
