@@ -9,6 +9,7 @@ int main(int argc, char** argv)
     cs::CardScriberApplication app(argc, argv);
     if (cs::raiseRunningInstance())
         return 0;
+    cs::enterWorkFolder(cs::runsInstalled());
     cs::QtDesktop desktop;
     app.setPrompts(&desktop.prompts);
     cs::TfrmPrint30 frmPrint30(desktop.desktop());
