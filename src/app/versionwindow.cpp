@@ -56,7 +56,7 @@ TfrmVersion::TfrmVersion(const QString& workDir, BusyPointer* busy, QWidget* par
     big.setBold(true);
     name->setFont(big);
     addLabel(this, "Label2", QStringLiteral("Ｖersion2.0"), QRect(76, 42, 260, 18));
-    addLabel(this, "Label3", QStringLiteral("© 2008 カードスクライバ開発チーム　無保証でお使いいただけます"),
+    addLabel(this, "Label3", QStringLiteral("© 2008 カードスクライバ開発チーム"),
              QRect(20, 74, 322, 18));
 
     auto* ok = new QPushButton(QStringLiteral("OK"), this);

@@ -175,9 +175,11 @@ void HelpVersionTest::versionWindowShowsItsControls()
     QVERIFY(!(flags & (Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint
                        | Qt::WindowSystemMenuHint | Qt::WindowContextHelpButtonHint)));
     QCOMPARE(window.windowTitle(), QStringLiteral("バージョン情報"));
-    // Every control lies inside the client area.
+    // Every control lies inside the client area, and every text fits its label.
     for (QWidget* child : window.findChildren<QWidget*>())
         QVERIFY2(window.rect().contains(child->geometry()), qPrintable(child->objectName()));
+    for (const char* name : {"Label1", "Label2", "Label3"})
+        QVERIFY2(label(name)->fontMetrics().horizontalAdvance(label(name)->text()) <= label(name)->width(), name);
 }
 
 void HelpVersionTest::versionWindowTakesPlaceAndTitleOnActivation()
