@@ -4,7 +4,7 @@ BUILD_DIR ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build run test bench clean
+.PHONY: all deps configure build run test bench clean install package
 
 all: build
 
@@ -17,8 +17,20 @@ configure: deps
 build: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
+# The program's working folder (settings files, help guide) lies in the build folder, so the
+# checkout stays clean; the guide there is the one just built.
+RUN_DIR ?= $(BUILD_DIR)/run
+
 run: build
-	cd "$(CURDIR)" && $(BUILD_DIR)/src/app/cardscriber
+	mkdir -p "$(RUN_DIR)"
+	ln -sf "$(abspath $(BUILD_DIR))/カードスクライバ2008ヘルプガイド.pdf" "$(RUN_DIR)/"
+	cd "$(RUN_DIR)" && "$(abspath $(BUILD_DIR))/src/app/cardscriber"
+
+install: build
+	cmake --install $(BUILD_DIR)
+
+package: build
+	cd $(BUILD_DIR) && cpack -G DEB
 
 test: build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)

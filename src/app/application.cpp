@@ -1,11 +1,17 @@
 #include "application.h"
 
 #include "desktop/prompts.h"
+#include "helpfile.h"
+#include "programicon.h"
 #include "desktop/qtprompts.h"
 #include "desktop/translations.h"
 #include "render/fontsubstitution.h"
+#include "settings/windowsettings.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QIcon>
+#include <QStandardPaths>
 #include <exception>
 
 namespace cs {
@@ -15,6 +21,30 @@ CardScriberApplication::CardScriberApplication(int& argc, char** argv) : QApplic
     setApplicationName(QStringLiteral("cardscriber"));
     installQtJapaneseTranslation(*this);
     applyApplicationLook();
+    setWindowIcon(programIcon());
+    const QStringList args = arguments();
+    if (args.size() > 1)
+        bookToOpen_ = QFileInfo(args.at(1)).absoluteFilePath();
+}
+
+bool runsInstalled()
+{
+    return !installedGuideFolder().isEmpty();
+}
+
+QString enterWorkFolder(bool installed)
+{
+    const QDir current = QDir::current();
+    if (!installed || current.exists(MainSettingsFile) || current.exists(SheetListSettingsFile))
+        return current.absolutePath();
+    const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    if (config.isEmpty())
+        return current.absolutePath();
+    const QString folder = config + QStringLiteral("/cardscriber");
+    // Where the folder cannot be made (a read-only home), the program still runs where it was started.
+    if (!QDir().mkpath(folder) || !QDir::setCurrent(folder))
+        return current.absolutePath();
+    return folder;
 }
 
 bool CardScriberApplication::notify(QObject* receiver, QEvent* event)

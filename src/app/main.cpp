@@ -13,6 +13,7 @@ int main(int argc, char** argv)
     cs::CardScriberApplication app(argc, argv);
     if (cs::raiseRunningInstance())
         return 0;
+    cs::enterWorkFolder(cs::runsInstalled());
     cs::QtDesktop desktop;
     app.setPrompts(&desktop.prompts);
     // One printer for the whole run, so its settings (A4, portrait, the dialog's choices) persist.

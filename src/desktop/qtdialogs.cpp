@@ -11,9 +11,13 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDialog>
+#include <QFileSystemModel>
 #include <QGridLayout>
+#include <QHeaderView>
+#include <QIdentityProxyModel>
 #include <QImageReader>
 #include <QLabel>
+#include <QTreeView>
 #include <QUrl>
 
 namespace cs {
@@ -36,8 +40,73 @@ void preset(QFileDialog& dialog, const QString& startPath)
     dialog.selectFile(info.fileName());
 }
 
+// Qt's own file list words its size, type and date columns in the C locale ("17 bytes", "Folder",
+// "15 Dec"), whatever language the rest of the dialog speaks. This shows them as a Japanese
+// desktop does.
+class JapaneseFileDetails : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        auto* files = qobject_cast<QFileSystemModel*>(sourceModel());
+        if (role != Qt::DisplayRole || !files || index.column() == 0)
+            return QIdentityProxyModel::data(index, role);
+        const QFileInfo info = files->fileInfo(mapToSource(index));
+        switch (index.column()) {
+        case 1: return info.isDir() ? QString() : fileSizeText(info.size());
+        case 2: return typeText(info);
+        case 3: return info.lastModified().toString(QStringLiteral("yyyy/MM/dd HH:mm"));
+        default: return QIdentityProxyModel::data(index, role);
+        }
+    }
+
+    static QString fileSizeText(qint64 bytes)
+    {
+        if (bytes < 1024)
+            return QStringLiteral("%1 バイト").arg(bytes);
+        // Whole kilobytes rounded up, as file managers show them, with thousands separated.
+        const qint64 kb = (bytes + 1023) / 1024;
+        return QLocale(QLocale::Japanese, QLocale::Japan).toString(kb) + QStringLiteral(" KB");
+    }
+
+    static QString typeText(const QFileInfo& info)
+    {
+        if (info.isDir())
+            return QStringLiteral("フォルダー");
+        // The MIME database words its descriptions in the process's locale, which is often C even
+        // on a Japanese desktop; the files this program asks for get names of their own.
+        const QString suffix = info.suffix().toLower();
+        if (suffix == QLatin1String("tmr"))
+            return QStringLiteral("シートブック");
+        if (suffix == QLatin1String("bmp"))
+            return QStringLiteral("ビットマップ画像");
+        if (suffix == QLatin1String("jpg") || suffix == QLatin1String("jpeg"))
+            return QStringLiteral("JPEG 画像");
+        return suffix.isEmpty() ? QStringLiteral("ファイル") : QStringLiteral("%1 ファイル").arg(suffix.toUpper());
+    }
+};
+
+// Settings for Qt's own dialog only; the desktop's dialog, where the platform theme gives one,
+// brings its own.
+void japaneseDetails(QFileDialog& dialog)
+{
+    if (!dialog.layout())
+        return;
+    dialog.setProxyModel(new JapaneseFileDetails(&dialog));
+    dialog.resize(780, 460);
+    if (auto* tree = dialog.findChild<QTreeView*>(QStringLiteral("treeView"))) {
+        QHeaderView* header = tree->header();
+        header->setStretchLastSection(false);
+        header->setSectionResizeMode(0, QHeaderView::Stretch);
+        for (int column = 1; column < 4; ++column)
+            header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+    }
+}
+
 std::optional<QString> runFileDialog(QFileDialog& dialog)
 {
+    japaneseDetails(dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return dialog.selectedFiles().constFirst();
@@ -89,6 +158,8 @@ std::optional<QString> QtFileDialogs::openFile(const QString& startPath, const F
                                                const QString& defaultSuffix)
 {
     QFileDialog dialog(dialogParent());
+    // The desktop's dialog shows an empty title bar unless given one.
+    dialog.setWindowTitle(QStringLiteral("開く"));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setNameFilter(nameFilter(filter));
@@ -101,6 +172,7 @@ std::optional<QString> QtFileDialogs::saveFile(const QString& startPath, const F
                                                const QString& defaultSuffix)
 {
     QFileDialog dialog(dialogParent());
+    dialog.setWindowTitle(QStringLiteral("名前を付けて保存"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
@@ -113,8 +185,9 @@ std::optional<QString> QtFileDialogs::saveFile(const QString& startPath, const F
 std::optional<QString> QtFileDialogs::openPicture(const QString& startPath)
 {
     QFileDialog dialog(dialogParent());
-    // Our own dialog, so that the preview can sit beside the list.
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    // The desktop's dialog, where there is one, previews pictures itself; our preview goes beside
+    // the list of Qt's own dialog.
+    dialog.setWindowTitle(QStringLiteral("開く"));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     // The command itself reports a missing file, so the dialog lets any name through.
     dialog.setFileMode(QFileDialog::AnyFile);

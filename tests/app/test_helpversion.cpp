@@ -1,0 +1,264 @@
+// The help command's lookup and hand-over to the desktop, and the version window with its
+// settings, driven as real widgets on the offscreen platform.
+#include "app/helpfile.h"
+#include "app/versionwindow.h"
+#include "desktop/qtdialogs.h"
+#include "scripteddesktop.h"
+#include "settings/windowsettings.h"
+#include "testfiles.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+using namespace cs;
+using Kind = test::ScriptedDesktop::Kind;
+
+namespace {
+
+const QString Guide = QStringLiteral("カードスクライバ2008ヘルプガイド.pdf");
+
+class RecordedPlacement : public PlacementTarget {
+public:
+    QSize outerSize() const override { return {VersionClientWidth, VersionClientHeight}; }
+    void setTop(int v) override { top = v; }
+    void setLeft(int v) override { left = v; }
+    void setHeight(int) override {}
+    void setWidth(int) override {}
+    void setCaption(const QString& c) override { caption = c; }
+    int top = 0, left = 0;
+    QString caption;
+};
+
+// What the Version section holds now.
+RecordedPlacement storedVersion(const QString& workDir)
+{
+    RecordedPlacement p;
+    readWindowSettings(workDir, SettingsWindow::Version, QSize(100000, 100000), p);
+    return p;
+}
+
+bool activate(QWidget& w)
+{
+    w.show();
+    w.activateWindow();
+    return QTest::qWaitForWindowActive(&w);
+}
+
+} // namespace
+
+class HelpVersionTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void helpLookup_data();
+    void helpLookup();
+    void realOpenerPassesThePathWithoutAShell();
+    void versionWindowShowsItsControls();
+    void versionWindowTakesPlaceAndTitleOnActivation();
+    void okWritesBackAndTheNextWindowOpensThere();
+    void escapeDoesNotClose();
+};
+
+void HelpVersionTest::helpLookup_data()
+{
+    // Files are created relative to the temporary root: "work/" is workDir, "inst/" the installed
+    // folder. expected: the path handed to the opener relative to the root, or empty for the
+    // missing-file message.
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<bool>("withInstalled");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("guide in workDir") << QStringList{"work/" + Guide} << Guide << true << "work/" + Guide;
+    QTest::newRow("workDir wins over installed") << QStringList{"work/" + Guide, "inst/" + Guide} << Guide << true
+                                                 << "work/" + Guide;
+    QTest::newRow("missing everywhere") << QStringList{} << Guide << true << QString();
+    QTest::newRow("installed fallback") << QStringList{"inst/" + Guide} << Guide << true << "inst/" + Guide;
+    QTest::newRow("no installed folder (build tree)") << QStringList{"inst/" + Guide} << Guide << false << QString();
+    // The path is workDir alone: a folder, not a file, even with a guide installed.
+    QTest::newRow("empty FileName") << QStringList{"inst/" + Guide} << QString() << true << QString();
+    QTest::newRow("folder part appended unchanged") << QStringList{"work/doc/guide.pdf"} << "doc/guide.pdf" << true
+                                                    << "work/doc/guide.pdf";
+    QTest::newRow("folder part never falls back") << QStringList{"inst/doc/guide.pdf", "inst/guide.pdf"}
+                                                  << "doc/guide.pdf" << true << QString();
+    QTest::newRow("a folder of the guide's name") << QStringList{"work/" + Guide + "/x"} << Guide << false << QString();
+    const QString odd = QStringLiteral("手引き $(touch pwned) `id` & 'a' \"b\"; *.pdf");
+    QTest::newRow("spaces and shell characters") << QStringList{"work/" + odd} << odd << true << "work/" + odd;
+}
+
+void HelpVersionTest::helpLookup()
+{
+    QFETCH(QStringList, files);
+    QFETCH(QString, fileName);
+    QFETCH(bool, withInstalled);
+    QFETCH(QString, expected);
+
+    QTemporaryDir root;
+    QVERIFY(root.isValid());
+    const QString base = root.path() + u'/';
+    QVERIFY(QDir(base).mkpath("work"));
+    QVERIFY(QDir(base).mkpath("inst"));
+    for (const QString& f : files) {
+        QVERIFY(QDir(base).mkpath(QFileInfo(base + f).path()));
+        QVERIFY(test::writeFile(base + f, "%PDF-1.4\n"));
+    }
+    const QString installed = withInstalled ? base + "inst" : QString();
+
+    test::ScriptedDesktop desktop;
+    if (expected.isEmpty())
+        desktop.expect(Kind::Error, MissingHelpMessage);
+    else
+        desktop.expect(Kind::OpenDocument, base + expected);
+    openHelpGuide(base + "work/", fileName, installed, desktop, desktop);
+    VERIFY_DESKTOP(desktop);
+    QCOMPARE(desktop.calls.size(), 1);
+    QCOMPARE(desktop.calls.constFirst().text, expected.isEmpty() ? MissingHelpMessage : base + expected);
+    QVERIFY(!QFileInfo::exists(base + "work/pwned"));
+}
+
+void HelpVersionTest::realOpenerPassesThePathWithoutAShell()
+{
+    // Runs on a real X server (test_helpversion_x11): the offscreen platform has no desktop services.
+    // A stand-in for the desktop's launcher records the arguments it receives. A shell between
+    // us and it would split the name at its spaces or run the $( ) inside it.
+    QTemporaryDir root;
+    QVERIFY(root.isValid());
+    const QString bin = root.path() + "/bin";
+    QVERIFY(QDir().mkpath(bin));
+    const QString record = root.path() + "/args";
+    const QString launcher = bin + "/xdg-open";
+    QVERIFY(test::writeFile(launcher, ("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '"
+                                       + record + "'\n").toUtf8()));
+    QVERIFY(QFile::setPermissions(launcher, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    qputenv("PATH", (bin + u':').toUtf8() + qgetenv("PATH"));
+
+    const QString path = root.path() + QStringLiteral("/手引き $(touch pwned) `id` & 'a'; *.pdf");
+    QVERIFY(test::writeFile(path, "%PDF-1.4\n"));
+    QtDocumentOpener opener;
+    opener.openDocument(path);
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(record).size() > 0, 10000);
+    const QStringList args = QString::fromUtf8(test::readFile(record)).split(u'\n', Qt::SkipEmptyParts);
+    QCOMPARE(args.size(), 1);
+    QCOMPARE(QUrl(args.constFirst()).toLocalFile(), path);
+    QVERIFY(!QFileInfo::exists(root.path() + "/pwned"));
+    QVERIFY(!QFileInfo::exists(QDir::currentPath() + "/pwned"));
+}
+
+void HelpVersionTest::versionWindowShowsItsControls()
+{
+    QTemporaryDir dir;
+    TfrmVersion window(dir.path() + u'/', nullptr);
+    const auto label = [&window](const char* name) { return window.findChild<QLabel*>(QString::fromLatin1(name)); };
+    QVERIFY(label("Image1") && label("Label1") && label("Label2") && label("Label3"));
+    QCOMPARE(label("Label1")->text(), QStringLiteral("カードスクライバ 2008"));
+    QCOMPARE(label("Label2")->text(), QStringLiteral("Ｖersion2.0"));
+    QVERIFY(!label("Label3")->text().isEmpty());
+    auto* ok = window.findChild<QPushButton*>(QStringLiteral("Button1"));
+    QVERIFY(ok);
+    QCOMPARE(ok->text(), QStringLiteral("OK"));
+
+    // The icon is really drawn, not an empty 32 × 32 square.
+    const QImage icon = label("Image1")->pixmap().toImage();
+    QCOMPARE(icon.size(), QSize(32, 32));
+    QVERIFY(icon.pixelColor(0, 0).alpha() == 0);
+    QVERIFY(icon.pixelColor(16, 16).alpha() == 255);
+
+    QVERIFY(activate(window));
+    QCOMPARE(window.size(), QSize(444, 104));
+    QCOMPARE(window.minimumSize(), window.maximumSize());
+    const Qt::WindowFlags flags = window.windowFlags();
+    QVERIFY(!(flags & (Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint
+                       | Qt::WindowSystemMenuHint | Qt::WindowContextHelpButtonHint)));
+    QCOMPARE(window.windowTitle(), QStringLiteral("バージョン情報"));
+    // Every control lies inside the client area, and every text fits its label.
+    for (QWidget* child : window.findChildren<QWidget*>())
+        QVERIFY2(window.rect().contains(child->geometry()), qPrintable(child->objectName()));
+    for (const char* name : {"Label1", "Label2", "Label3"})
+        QVERIFY2(label(name)->fontMetrics().horizontalAdvance(label(name)->text()) <= label(name)->width(), name);
+}
+
+void HelpVersionTest::versionWindowTakesPlaceAndTitleOnActivation()
+{
+    QTemporaryDir dir;
+    const QString work = dir.path() + u'/';
+    // "版" and "報" in code page 932.
+    QVERIFY(test::writeFile(work + MainSettingsFile, "[Version]\r\nTop=123\r\nLeft=77\r\nCaption=\x94\xc5\x8f\xee\x95\xf1\r\n"));
+    test::ScriptedDesktop busy;
+    TfrmVersion window(work, &busy);
+    QVERIFY(activate(window));
+    QCOMPARE(window.windowTitle(), QStringLiteral("版情報"));
+    QCOMPARE(window.pos(), QPoint(77, 123));
+    QVERIFY(busy.busyCalls >= 1);
+    QCOMPARE(busy.busyDepth, 0);
+
+    // Activated again after another window had the focus: back to the stored place.
+    window.move(300, 300);
+    QWidget other;
+    QVERIFY(activate(other));
+    const int before = busy.busyCalls;
+    QVERIFY(activate(window));
+    QCOMPARE(window.pos(), QPoint(77, 123));
+    QVERIFY(busy.busyCalls > before);
+    // Nothing was written: only OK writes.
+    QCOMPARE(test::readFile(work + MainSettingsFile),
+             QByteArray("[Version]\r\nTop=123\r\nLeft=77\r\nCaption=\x94\xc5\x8f\xee\x95\xf1\r\n"));
+}
+
+void HelpVersionTest::okWritesBackAndTheNextWindowOpensThere()
+{
+    QTemporaryDir dir;
+    const QString work = dir.path() + u'/';
+    const QSize screen = QGuiApplication::primaryScreen()->size();
+
+    QPoint firstPlace;
+    QSize outer;
+    bool closedByOk = false;
+    QTimer::singleShot(0, [&] {
+        auto* w = qobject_cast<TfrmVersion*>(QApplication::activeModalWidget());
+        if (!w || !QTest::qWaitForWindowActive(w))
+            return;
+        firstPlace = w->pos();
+        outer = w->frameGeometry().size();
+        w->move(210, 95);
+        QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("Button1")), Qt::LeftButton);
+        closedByOk = !w->isVisible();
+    });
+    TfrmVersion::showVersion(work, nullptr, nullptr);
+    QVERIFY(closedByOk);
+    // No settings yet: centred on the screen.
+    QCOMPARE(firstPlace, QPoint(centredPosition(screen.width(), outer.width()),
+                                centredPosition(screen.height(), outer.height())));
+    RecordedPlacement stored = storedVersion(work);
+    QCOMPARE(stored.top, 95);
+    QCOMPARE(stored.left, 210);
+    QCOMPARE(stored.caption, QStringLiteral("バージョン情報"));
+
+    QPoint secondPlace;
+    QTimer::singleShot(0, [&] {
+        auto* w = qobject_cast<TfrmVersion*>(QApplication::activeModalWidget());
+        if (!w || !QTest::qWaitForWindowActive(w))
+            return;
+        secondPlace = w->pos();
+        QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("Button1")), Qt::LeftButton);
+    });
+    TfrmVersion::showVersion(work, nullptr, nullptr);
+    QCOMPARE(secondPlace, QPoint(210, 95));
+}
+
+void HelpVersionTest::escapeDoesNotClose()
+{
+    QTemporaryDir dir;
+    TfrmVersion window(dir.path() + u'/', nullptr);
+    QVERIFY(activate(window));
+    QTest::keyClick(&window, Qt::Key_Escape);
+    QVERIFY(window.isVisible());
+    QVERIFY(!QFileInfo::exists(dir.path() + u'/' + MainSettingsFile));
+}
+
+QTEST_MAIN(HelpVersionTest)
+#include "test_helpversion.moc"
