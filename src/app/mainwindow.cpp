@@ -5,8 +5,10 @@
 #include "desktop/prompts.h"
 #include "editor/session.h"
 #include "editor/sheetview.h"
+#include "helpfile.h"
 #include "print/printcommand.h"
 #include "toolicons.h"
+#include "versionwindow.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -37,8 +39,8 @@ constexpr auto Keeps = EditorRule::KeepsEditor;
 constexpr auto Closes = EditorRule::ClosesEditor;
 
 // What every command runs. The entries marked "to come" are where the print position dialog and
-// the preview (131, 132), the sheet dialogs, the fixed caption editor, help, pictures and key
-// formatting plug in.
+// the preview (131, 132), the sheet dialogs, the fixed caption editor, pictures and key formatting
+// plug in.
 constexpr std::array<CommandBinding, CommandCount> Bindings = {{
     {Command::New, Closes, &S::newBook},
     {Command::Open, Closes, &S::openBook},
@@ -60,8 +62,8 @@ constexpr std::array<CommandBinding, CommandCount> Bindings = {{
     {Command::CutAll, Keeps, &S::cutAll},
     {Command::PasteAll, Keeps, &S::pasteAll},
     {Command::EditFixedCaptions, Closes, nullptr, nullptr, true},
-    {Command::Help, Closes, nullptr, nullptr, true},
-    {Command::Version, Closes, nullptr, nullptr, true},
+    {Command::Help, Closes, nullptr, &W::openHelp},
+    {Command::Version, Closes, nullptr, &W::showVersion},
     {Command::SelectBackground, Closes, nullptr, nullptr, true},
     {Command::RemoveBackground, Closes, nullptr, nullptr, true},
     {Command::KeyBackColor, Keeps, nullptr, nullptr, true},
@@ -280,6 +282,17 @@ void TfrmPrint30::printCurrentSheet()
     const EditorDocument& doc = session_->document();
     const SheetSource source{&doc.book, doc.state.currentSheet, doc.state.keyNumberOffset, session_->sheetPicture()};
     printSheet(source, settings_.printOffset, desktop_);
+}
+
+void TfrmPrint30::openHelp()
+{
+    if (desktop_.prompts && desktop_.opener)
+        openHelpGuide(workDir_, settings_.helpFileName, installedGuideFolder(), *desktop_.prompts, *desktop_.opener);
+}
+
+void TfrmPrint30::showVersion()
+{
+    TfrmVersion::showVersion(workDir_, desktop_.busy, this);
 }
 
 WindowValues TfrmPrint30::windowValues() const

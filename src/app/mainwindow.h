@@ -53,9 +53,12 @@ public:
     WindowValues windowValues() const;
 
     // The window's own commands: the quit question, then the window closes; the current sheet
-    // printed with the picture it shows, at the print position from the settings.
+    // printed with the picture it shows, at the print position from the settings; the help
+    // guide in the desktop's viewer; the version window.
     void exitProgram() { close(); }
     void printCurrentSheet();
+    void openHelp();
+    void showVersion();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

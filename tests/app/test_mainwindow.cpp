@@ -2,6 +2,7 @@
 // keyboard rules, the tool bar dispatcher and the single-instance test.
 #include "app/mainwindow.h"
 #include "app/singleinstance.h"
+#include "app/versionwindow.h"
 #include "desktop/printerfonts.h"
 #include "editor/sheetview.h"
 #include "cp932text.h"
@@ -10,6 +11,7 @@
 #include "scripteddesktop.h"
 #include "typing.h"
 #include "settings/inifile.h"
+#include "testfiles.h"
 
 #include <QApplication>
 #include <QDir>
@@ -20,6 +22,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
@@ -291,6 +294,34 @@ private slots:
             reached << command;
         }
         QCOMPARE(reached.size(), qsizetype(CommandCount));
+    }
+
+    void helpOpensTheGuideOrSaysThereIsNone()
+    {
+        start();
+        desktop->expect(ScriptedDesktop::Kind::Error, QStringLiteral("ヘルプファイルが有りません。"));
+        find<QAction>(QStringLiteral("de1"))->trigger();
+        VERIFY_DESKTOP(*desktop);
+
+        const QString guide = folder->filePath(window->settings().helpFileName);
+        QVERIFY(test::writeFile(guide, "%PDF-1.4"));
+        desktop->expect(ScriptedDesktop::Kind::OpenDocument, QDir::toNativeSeparators(guide));
+        find<QAction>(QStringLiteral("de1"))->trigger();
+        VERIFY_DESKTOP(*desktop);
+    }
+
+    void versionOpensTheVersionWindow()
+    {
+        start();
+        QString shown;
+        QTimer::singleShot(0, [&shown] {
+            if (auto* version = qobject_cast<TfrmVersion*>(QApplication::activeModalWidget())) {
+                shown = version->metaObject()->className();
+                version->accept();
+            }
+        });
+        find<QAction>(QStringLiteral("About1"))->trigger();
+        QCOMPARE(shown, QStringLiteral("cs::TfrmVersion"));
     }
 
     void ctrlShortcuts_data()
