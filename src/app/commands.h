@@ -1,7 +1,7 @@
 // The commands of the main window and the table that runs them. Menu items, tool buttons and the
 // buttons of the settings group all run commands through the table; the commands still to come
-// (printing, the sheet dialogs, formatting, pictures) are listed already, so their controls exist
-// and each later change only fills in what a command does.
+// (print position and preview, the sheet dialogs, formatting, pictures) are listed already, so
+// their controls exist and each later change only fills in what a command does.
 #pragma once
 
 #include <array>
