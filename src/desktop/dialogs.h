@@ -3,6 +3,7 @@
 #pragma once
 
 #include "busypointer.h"
+#include "printdialogs.h"
 #include "model/sheetbook.h"
 #include "prompts.h"
 
@@ -61,6 +62,7 @@ struct Desktop {
     ChoiceDialogs* choices = nullptr;
     BusyPointer* busy = nullptr;
     DocumentOpener* opener = nullptr;
+    PrintDialogs* printDialogs = nullptr;  // null where the program has no print service
 };
 
 } // namespace cs

@@ -1,0 +1,22 @@
+// The system print dialog as Qt's QPrintDialog, run on the one printer the program prints on.
+#pragma once
+
+#include "printdialogs.h"
+
+class QPrinter;
+
+namespace cs {
+
+class QtPrintDialogs : public PrintDialogs {
+public:
+    // `device` is the print device that prints on `printer`.
+    QtPrintDialogs(QPrinter& printer, PrintDevice& device) : printer_(printer), device_(device) {}
+    bool hasPrinter() override;
+    std::optional<PrintChoice> choosePrinter(int copies) override;
+
+private:
+    QPrinter& printer_;
+    PrintDevice& device_;
+};
+
+} // namespace cs

@@ -1,0 +1,69 @@
+// A CUPS queue as a print device, for the command line: each job is drawn into a PDF at the
+// queue's resolution and handed to the scheduler with libcups, so no Qt print support is needed.
+#pragma once
+
+#include "desktop/printdevice.h"
+
+#include <QBuffer>
+#include <QList>
+#include <QMarginsF>
+#include <QString>
+#include <memory>
+
+class QPdfWriter;
+
+namespace cs {
+
+struct PrintQueue {
+    QString name;
+    QString description;  // printer-info, may be empty
+    bool isDefault = false;
+    bool acceptingJobs = true;
+};
+
+// The queues the scheduler knows; false with *error when it cannot be asked.
+bool listPrintQueues(QList<PrintQueue>& queues, QString* error);
+
+// What the command line knows of a queue before printing: where the printable area begins on A4
+// and the resolution. Both come from the queue's own attributes (printer-resolution-default, and
+// the A4 entry of its media with margins); a queue that does not say gets 600 dpi and no margin.
+struct QueueGeometry {
+    int dpi = 600;
+    QMarginsF marginsMm;  // left, top, right, bottom of the printable area on A4 portrait
+};
+
+class CupsDevice : public PrintDevice {
+public:
+    // An empty name is the default queue.
+    explicit CupsDevice(const QString& queue = {});
+    ~CupsDevice() override;
+
+    // Finds the queue and reads its geometry; false with *error when there is no such queue (or
+    // no default one, or no scheduler).
+    bool open(QString* error);
+    QString queueName() const { return name_; }
+    const QueueGeometry& geometry() const { return geometry_; }
+    // The job numbers the scheduler gave, in order.
+    const QList<int>& jobIds() const { return jobIds_; }
+
+    int verticalDpi() const override { return geometry_.dpi; }
+    QPaintDevice* beginJob(const QString& title, QString* error) override;
+    bool endJob(QString* error) override;
+    void abortJob() override;
+    void setJobCopies(int copies) override { copies_ = copies; }
+
+private:
+    bool submit(const QByteArray& pdf, QString* error);
+
+    QString requested_;
+    QString name_;
+    QString title_;
+    QueueGeometry geometry_;
+    int copies_ = 1;
+    bool aborted_ = false;
+    QBuffer buffer_;
+    std::unique_ptr<QPdfWriter> writer_;
+    QList<int> jobIds_;
+};
+
+} // namespace cs
