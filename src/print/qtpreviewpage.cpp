@@ -1,6 +1,8 @@
 #include "qtpreviewpage.h"
 
-#include <QPageLayout>
+#include "qprinterdevice.h"
+#include "render/subroutins.h"
+
 #include <QPrinter>
 #include <QPrinterInfo>
 
@@ -9,7 +11,9 @@ namespace cs {
 PrinterPage noPrinterPage()
 {
     constexpr int Dpi = 600;
-    const QSize a4 = QPageSize(QPageSize::A4).sizePixels(Dpi);
+    constexpr double MmPerInch = 25.4;
+    const QSizeF mm = QPageSize(QPageSize::A4).size(QPageSize::Millimeter);
+    const QSize a4(roundHalfEven(mm.width() * Dpi / MmPerInch), roundHalfEven(mm.height() * Dpi / MmPerInch));
     return PrinterPage{a4, QPoint(0, 0), a4, Dpi};
 }
 
@@ -21,8 +25,7 @@ PrinterPage QtPreviewPage::preparePage()
     // apply before the paper is set. A PDF file chosen in the dialog stays chosen.
     if (printer_.outputFormat() == QPrinter::NativeFormat && !printer_.printerName().isEmpty())
         printer_.setPrinterName(printer_.printerName());
-    printer_.setPageSize(QPageSize(QPageSize::A4));
-    printer_.setPageOrientation(QPageLayout::Portrait);
+    QPrinterDevice::prepareA4Portrait(printer_);
     printer_.setFullPage(false);
     const QRect paper = printer_.paperRect(QPrinter::DevicePixel).toRect();
     const QRect printable = printer_.pageRect(QPrinter::DevicePixel).toRect();
