@@ -5,6 +5,7 @@
 #include "editor/filecommands.h"
 #include "editor/keyediting.h"
 #include "editor/sheetview.h"
+#include "printwindows.h"
 #include "toolicons.h"
 
 #include <QApplication>
@@ -109,6 +110,7 @@ TfrmPrint30::TfrmPrint30(const Desktop& desktop, QWidget* parent) : QMainWindow(
     buildClientArea();
     buildEditing();
     startUp();
+    new PrintWindows(*this);
     qApp->installEventFilter(this);
 }
 
