@@ -5,6 +5,7 @@
 #include "editor/filecommands.h"
 #include "editor/keyediting.h"
 #include "editor/sheetview.h"
+#include "print/printcommand.h"
 #include "printwindows.h"
 #include "toolicons.h"
 
@@ -293,6 +294,12 @@ void TfrmPrint30::buildEditing()
     commands_.set(Command::New, [this] { files_->newSheetBook(); });
     commands_.set(Command::Open, [this] { files_->loadSheetBook(); });
     commands_.set(Command::Save, [this] { files_->saveSheetBook(); });
+    // The sheet is printed with the picture the sheet view shows (the blank one for a missing file).
+    commands_.set(Command::Print, [this] {
+        SheetSource source{&doc_.book, doc_.state.currentSheet, doc_.state.keyNumberOffset,
+                           view_->sheetPicture()->pixmap().toImage()};
+        printSheet(source, settings_.printOffset, desktop_);
+    });
 }
 
 void TfrmPrint30::applyAvailability(const EditAvailability& available)

@@ -13,19 +13,26 @@
 
 namespace cs {
 
-PrintWindows::PrintWindows(TfrmPrint30& window, QPrinter* printer) : QObject(&window), window_(window)
+PrintWindows::PrintWindows(TfrmPrint30& window) : QObject(&window), window_(window)
 {
-    if (!printer) {
+    // The preview's page, its print dialog and its jobs are all of one printer.
+    PrintDialogs* dialogs = window.desktop().printDialogs;
+    QPrinter* printer = nullptr;
+    if (auto* qtDialogs = dynamic_cast<QtPrintDialogs*>(dialogs)) {
+        printer = &qtDialogs->printer();
+    } else {
         ownPrinter_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
         printer = ownPrinter_.get();
+        if (!dialogs) {
+            device_ = std::make_unique<QPrinterDevice>(*printer);
+            dialogs_ = std::make_unique<QtPrintDialogs>(*printer, *device_);
+            dialogs = dialogs_.get();
+        }
     }
-    // The preview's page, its print dialog and its jobs are all of this one printer.
-    device_ = std::make_unique<QPrinterDevice>(*printer);
-    dialogs_ = std::make_unique<QtPrintDialogs>(*printer, *device_);
 
     PreviewSetup setup;
     setup.desktop = window.desktop();
-    setup.desktop.printDialogs = dialogs_.get();
+    setup.desktop.printDialogs = dialogs;
     setup.page = std::make_unique<QtPreviewPage>(*printer);
     setup.sheet = [&window] {
         const EditorDocument& doc = window.document();

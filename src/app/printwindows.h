@@ -17,9 +17,9 @@ class TfrmPrint30;
 class PrintWindows : public QObject {
     Q_OBJECT
 public:
-    // printer: the program's printer, when the main window has one to share; otherwise the
-    // preview keeps one of its own.
-    explicit PrintWindows(TfrmPrint30& window, QPrinter* printer = nullptr);
+    // The preview prints through the program's print dialog and lays out the page of its
+    // printer; where the desktop has none, it keeps a printer of its own.
+    explicit PrintWindows(TfrmPrint30& window);
     ~PrintWindows() override;
 
     TfrmPreview& preview() { return *preview_; }

@@ -1,6 +1,7 @@
 #include "commands.h"
 
 #include "bookcommands.h"
+#include "printcommands.h"
 #include "rendercommands.h"
 
 namespace cs::cli {
@@ -92,6 +93,7 @@ const std::vector<Subcommand>& subcommands()
         std::vector<Subcommand> t;
         appendBookCommands(t);
         appendRenderCommands(t);
+        appendPrintCommands(t);
         return t;
     }();
     return table;
@@ -112,7 +114,8 @@ QString toolHelp()
     text += QStringLiteral(
         "\n"
         "Run 'cardscriber-cli COMMAND --help' for the options of a command.\n"
-        "Exit status: 0 success, 1 bad input, 2 wrong usage.\n");
+        "Exit status: 0 success, 1 bad input, 2 wrong usage, 3 a job was not printed: the\n"
+        "printer refused it or could not be reached.\n");
     return text;
 }
 

@@ -11,7 +11,7 @@
 
 namespace cs::cli {
 
-enum Exit { Ok = 0, BadInput = 1, Usage = 2 };
+enum Exit { Ok = 0, BadInput = 1, Usage = 2, PrintFailed = 3 };
 
 struct Io {
     QIODevice* out;

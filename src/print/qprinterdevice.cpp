@@ -12,6 +12,8 @@ void QPrinterDevice::prepareA4Portrait(QPrinter& printer)
 {
     printer.setPageSize(QPageSize(QPageSize::A4));
     printer.setPageOrientation(QPageLayout::Portrait);
+    const QPageLayout layout = printer.pageLayout();
+    printer.setPageMargins(layout.minimumMargins(), layout.units());
 }
 
 int QPrinterDevice::verticalDpi() const
@@ -27,8 +29,11 @@ QPaintDevice* QPrinterDevice::beginJob(const QString& title, QString* error)
             *error = QStringLiteral("デフォルト プリンタが存在しません");
         return nullptr;
     }
-    // The canvas origin is the corner of the printable area, where the drawing expects it.
+    // The canvas origin is the corner of the printable area, where the drawing expects it: the
+    // printer's own minimum margins, not the default ones Qt lays around a page.
     printer_.setFullPage(false);
+    const QPageLayout layout = printer_.pageLayout();
+    printer_.setPageMargins(layout.minimumMargins(), layout.units());
     printer_.setDocName(title);
     return &printer_;
 }

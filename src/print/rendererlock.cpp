@@ -6,7 +6,6 @@
 #include <QThread>
 
 #include <QDeadlineTimer>
-#include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -16,22 +15,24 @@ namespace cs {
 
 QString RendererLock::defaultPath()
 {
-    QString folder = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
-        // No runtime folder (a plain su, a cron job): a folder of our own that no one else may enter.
-        folder = QStringLiteral("/tmp/cardscriber-%1").arg(getuid());
-        const QByteArray native = QFile::encodeName(folder);
-        if (mkdir(native.constData(), 0700) != 0 && errno != EEXIST)
-            return QDir(folder).filePath(QStringLiteral("QjoyvBeod7.lock"));
-        struct stat st {};
-        // Someone else's folder of that name must not be trusted with our lock.
-        if (lstat(native.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != getuid())
-            folder = QDir::tempPath() + QStringLiteral("/cardscriber-%1-%2").arg(getuid()).arg(getpid());
-        else
-            chmod(native.constData(), 0700);
-        QDir().mkpath(folder);
+    const QString name = QStringLiteral("QjoyvBeod7.lock");
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!runtime.isEmpty() && QFileInfo(runtime).isDir())
+        return QDir(runtime).filePath(name);
+    // No runtime folder (a plain su, a cron job): a folder of our own in /tmp that no one else may
+    // enter. One that someone else made under that name is not trusted with the lock.
+    QString folder = QStringLiteral("/tmp/cardscriber-renderer-%1").arg(getuid());
+    QByteArray native = QFile::encodeName(folder);
+    mkdir(native.constData(), 0700);
+    struct stat st {};
+    if (lstat(native.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != getuid()) {
+        folder = QStringLiteral("/tmp/cardscriber-renderer-%1-%2").arg(getuid()).arg(getpid());
+        native = QFile::encodeName(folder);
+        mkdir(native.constData(), 0700);
+    } else {
+        chmod(native.constData(), 0700);
     }
-    return QDir(folder).filePath(QStringLiteral("QjoyvBeod7.lock"));
+    return QDir(folder).filePath(name);
 }
 
 RendererLock::RendererLock(const QString& path) : path_(path)

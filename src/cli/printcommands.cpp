@@ -1,0 +1,175 @@
+#include "printcommands.h"
+
+#include "bookcommands.h"
+#include "model/cp932.h"
+#include "print/cupsdevice.h"
+#include "print/printjobs.h"
+#include "render/fontsubstitution.h"
+#include "render/sheetpicture.h"
+#include "settings/windowsettings.h"
+
+#include <QDir>
+#include <QGuiApplication>
+
+namespace cs::cli {
+namespace {
+
+constexpr int MaxCopies = 99;
+constexpr int MaxOffset = 100000;
+
+// The settings reader places a window as it reads; the command line has none.
+class NoWindow : public PlacementTarget {
+public:
+    QSize outerSize() const override { return {}; }
+    void setTop(int) override {}
+    void setLeft(int) override {}
+    void setHeight(int) override {}
+    void setWidth(int) override {}
+    void setCaption(const QString&) override {}
+};
+
+int listPrinters(const Io& io)
+{
+    QList<PrintQueue> queues;
+    QString error;
+    if (!listPrintQueues(queues, &error)) {
+        io.error(QStringLiteral("print: the print service cannot be asked: %1").arg(error));
+        return PrintFailed;
+    }
+    for (const PrintQueue& q : queues) {
+        QString line = q.name;
+        if (q.isDefault)
+            line += QStringLiteral("\tdefault");
+        if (!q.acceptingJobs)
+            line += QStringLiteral("\tnot accepting jobs");
+        if (!q.description.isEmpty() && q.description != q.name)
+            line += QStringLiteral("\t") + q.description;
+        io.print(line + QLatin1Char('\n'));
+    }
+    return Ok;
+}
+
+// The calibration given on the command line, each half falling back to Cardscriber.ini here.
+bool printOffset(const Arguments& args, const Io& io, PrintOffset& offset)
+{
+    NoWindow none;
+    const PrintOffset stored = readMainWindowSettings(QDir::currentPath() + QLatin1Char('/'), QSize(), none).printOffset;
+    QString message;
+    if (!integerOption(args, QStringLiteral("sayu"), stored.sayu, -MaxOffset, MaxOffset, offset.sayu, message)
+        || !integerOption(args, QStringLiteral("jyoge"), stored.jyoge, -MaxOffset, MaxOffset, offset.jyoge, message)) {
+        io.error(QStringLiteral("print: %1").arg(message));
+        return false;
+    }
+    return true;
+}
+
+int print(const Arguments& args, const Io& io)
+{
+    if (args.flags.count(QStringLiteral("list-printers"))) {
+        if (!args.positional.isEmpty() || args.has(QStringLiteral("sheet")) || args.has(QStringLiteral("calibration"))) {
+            io.error(QStringLiteral("print: --list-printers takes nothing else"));
+            return Usage;
+        }
+        return listPrinters(io);
+    }
+    const bool calibration = args.flags.count(QStringLiteral("calibration")) > 0;
+    if (calibration ? !args.positional.isEmpty() || args.has(QStringLiteral("sheet"))
+                    : args.positional.size() != 1) {
+        io.error(calibration ? QStringLiteral("print: --calibration takes no book and no sheet")
+                             : QStringLiteral("print: expected one sheet book; try 'cardscriber-cli print --help'"));
+        return Usage;
+    }
+    if (!calibration && !args.values.contains(QStringLiteral("sheet"))) {
+        io.error(QStringLiteral("print: the sheet number is missing (--sheet N)"));
+        return Usage;
+    }
+    QString message;
+    int sheetNumber = 1;
+    int copies = 1;
+    if ((!calibration && !integerOption(args, QStringLiteral("sheet"), 1, 1, SheetCount, sheetNumber, message))
+        || !integerOption(args, QStringLiteral("copies"), 1, 1, MaxCopies, copies, message)) {
+        io.error(QStringLiteral("print: %1").arg(message));
+        return Usage;
+    }
+    PrintOffset offset;
+    if (!printOffset(args, io, offset))
+        return Usage;
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        io.error(QStringLiteral("print: drawing needs a graphical application instance"));
+        return BadInput;
+    }
+
+    SheetBook book;
+    SheetSource source;
+    if (!calibration) {
+        if (!loadBook(args.positional.first(), book, io))
+            return BadInput;
+        installJapaneseFontSubstitutes();
+        const Sheet& sheet = book.sheets[sheetNumber];
+        SheetPicture picture = composeSheetPicture(sheet);
+        if (!picture.message.isEmpty()) {
+            // The program prints such a sheet on the blank picture after telling the user; so does this.
+            io.error(QStringLiteral("%1: %2").arg(cp932::toDisplay(sheet.backgroundImageFile), picture.message));
+        }
+        source.book = &book;
+        source.currentSheet = sheetNumber;
+        source.keyNumberOffset = keyNumberOffsetFor(sheet.phoneType);
+        source.sheetPicture = picture.image;
+    }
+
+    CupsDevice device(args.values.value(QStringLiteral("printer")));
+    QString error;
+    if (!device.open(&error)) {
+        io.error(QStringLiteral("print: %1").arg(error));
+        return PrintFailed;
+    }
+    int colorIndex = 0;
+    const PrintOutcome outcome = calibration ? printCalibrationCopies(device, offset, copies, colorIndex, nullptr)
+                                             : printSheetCopies(device, source, offset, copies, nullptr);
+    for (int job : device.jobIds())
+        io.print(QStringLiteral("%1-%2\n").arg(device.queueName()).arg(job));
+    if (!outcome.ok) {
+        io.error(QStringLiteral("print: %1").arg(outcome.error));
+        return PrintFailed;
+    }
+    return Ok;
+}
+
+} // namespace
+
+void appendPrintCommands(std::vector<Subcommand>& table)
+{
+    table.push_back(
+        {QStringLiteral("print"), QStringLiteral("print a sheet or the calibration cross through CUPS"),
+         QStringLiteral("Usage: cardscriber-cli print BOOK.tmr --sheet N [--printer NAME] [--copies N]\n"
+                        "       cardscriber-cli print --calibration [--printer NAME] [--copies N]\n"
+                        "       cardscriber-cli print --list-printers\n"
+                        "\n"
+                        "Prints sheet N (1..40) of BOOK.tmr, or the calibration cross, as the program\n"
+                        "does: one print job of one page per copy, titled \"カードスクライバ\", at the\n"
+                        "printer's resolution. Calibration crosses come out blue, lime green, red, blue...\n"
+                        "The calibration is read from Sayu and Jyoge of Cardscriber.ini in the current\n"
+                        "folder unless given here. Each job accepted is written as QUEUE-JOBID.\n"
+                        "The printer's resolution and where its printable area begins on A4 are taken\n"
+                        "from the queue; a queue that does not say is printed at 600 dpi from the paper\n"
+                        "corner. Exit status 3 when a printer refuses a job or cannot be reached.\n"
+                        "\n"
+                        "Options:\n"
+                        "  --sheet N          the sheet to print\n"
+                        "  --calibration      print the calibration cross instead of a sheet\n"
+                        "  --printer NAME     the CUPS queue (default: the default queue)\n"
+                        "  --copies N         number of jobs (1..99, default 1)\n"
+                        "  --sayu S           horizontal calibration in 0.1 mm, positive to the right\n"
+                        "  --jyoge J          vertical calibration in 0.1 mm, positive upward\n"
+                        "  --list-printers    list the queues, the default marked\n"),
+         {{QStringLiteral("sheet"), QString(), true},
+          {QStringLiteral("calibration"), QString(), false},
+          {QStringLiteral("printer"), QString(), true},
+          {QStringLiteral("copies"), QString(), true},
+          {QStringLiteral("sayu"), QString(), true},
+          {QStringLiteral("jyoge"), QString(), true},
+          {QStringLiteral("list-printers"), QString(), false}},
+         print});
+}
+
+} // namespace cs::cli

@@ -1,0 +1,301 @@
+// Printing end to end through a real CUPS scheduler and a CUPS-PDF queue: the PDF that comes out
+// of the queue, turned into a picture by pdftoppm, has the sheet where the paper needs it.
+#include "cupsqueue.h"
+#include "clirun.h"
+#include "testfiles.h"
+
+#include "model/cp932.h"
+#include "model/sheetbookfile.h"
+#include "print/printjobs.h"
+#include "print/qprinterdevice.h"
+#include "render/sheetpicture.h"
+
+#include <QImageReader>
+#include <QPrinter>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace cs;
+using namespace printtest;
+
+namespace {
+
+const QRgb PictureColour = qRgb(0x20, 0xA0, 0x60);
+const QRgb KeyColour = qRgb(0xE0, 0x30, 0x90);
+const QRgb WhitePaper = qRgb(255, 255, 255);
+const QRgb BlackInk = qRgb(0, 0, 0);
+
+QByteArray sjis(const QString& text)
+{
+    return cp932::encode(text).value();
+}
+
+bool near(QRgb a, QRgb b)
+{
+    const int t = 24;  // the filter chain may blend colours a little
+    return std::abs(qRed(a) - qRed(b)) <= t && std::abs(qGreen(a) - qGreen(b)) <= t && std::abs(qBlue(a) - qBlue(b)) <= t;
+}
+
+// Where the picture colour lies on the page, to tell a shifted print from a broken one.
+QString pictureSpan(const QImage& page)
+{
+    int x0 = INT_MAX, y0 = INT_MAX, x1 = -1, y1 = -1;
+    for (int y = 0; y < page.height(); y += 2) {
+        for (int x = 0; x < page.width(); x += 2) {
+            if (near(page.pixel(x, y), PictureColour)) {
+                x0 = std::min(x0, x);
+                y0 = std::min(y0, y);
+                x1 = std::max(x1, x);
+                y1 = std::max(y1, y);
+            }
+        }
+    }
+    return x1 < 0 ? QStringLiteral("nothing") : QStringLiteral("(%1, %2)..(%3, %4)").arg(x0).arg(y0).arg(x1).arg(y1);
+}
+
+// The picture area, the cross and the background of key position 1 at 600 dpi, moved by (dx, dy);
+// empty when all are in place, else the first point that is not.
+QString misplaced(const QImage& page, int dx, int dy)
+{
+    if (page.isNull())
+        return QStringLiteral("no page");
+    if (std::abs(page.width() - 4961) > 3 || std::abs(page.height() - 7016) > 3)
+        return QStringLiteral("page of %1 x %2").arg(page.width()).arg(page.height());
+    const int m = 2;  // the filter chain may move an edge by a pixel or two
+    struct Probe {
+        int x, y;
+        QRgb colour;
+    };
+    const Probe probes[] = {
+        {1016 + m, 1002 + m, PictureColour}, {1016 + 2692 - m, 1002 + 5156 - m, PictureColour},
+        {1016 - 1 - m, 1002 + m, WhitePaper},     {1016 + m, 1002 - 1 - m, WhitePaper},
+        {1016 + 2693 + m, 1102, WhitePaper},      {1116, 1002 + 5157 + m, WhitePaper},
+        {520, 942, BlackInk},                   {520, 943, BlackInk},
+        {520, 941 - 1 - m, WhitePaper},           {520, 944 + 1 + m, WhitePaper},
+        {508 + m, 943, BlackInk},               {508 - 1 - m, 943, WhitePaper},
+        {744 - m, 943, BlackInk},               {744 + 1 + m, 943, WhitePaper},
+        {626, 824 + m, BlackInk},               {626, 1060 - m, BlackInk},
+        {626, 824 - 1 - m, WhitePaper},           {626, 1061 + m, WhitePaper},
+        {1139 + m, 3665 + m, KeyColour},     {1549 - m, 3841 - m, KeyColour},
+        {1139 - 1 - m, 3700, PictureColour}, {1300, 3664 - m, PictureColour},
+    };
+    for (const Probe& p : probes) {
+        const QRgb seen = page.pixel(p.x + dx, p.y + dy);
+        if (!near(seen, p.colour))
+            return QStringLiteral("(%1, %2) is #%3, expected #%4; the picture colour spans %5")
+                .arg(p.x + dx).arg(p.y + dy).arg(seen & 0xFFFFFF, 6, 16, QLatin1Char('0'))
+                .arg(p.colour & 0xFFFFFF, 6, 16, QLatin1Char('0')).arg(pictureSpan(page));
+    }
+    return {};
+}
+
+} // namespace
+
+class TestPrintCups : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir_;
+    QString bookPath_;
+    SheetBook book_;
+    CupsPdfQueue queue_;
+
+    QString path(const QString& name) const { return dir_.filePath(name); }
+
+    QImage rasterise(const QString& pdf)
+    {
+        const QString prefix = path(QStringLiteral("raster"));
+        QFile::remove(prefix + QStringLiteral(".png"));
+        int code = 0;
+        runTool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("600"), QStringLiteral("-png"),
+                                             QStringLiteral("-singlefile"), pdf, prefix}, &code);
+        if (code != 0)
+            return {};
+        QImageReader reader(prefix + QStringLiteral(".png"));
+        reader.setAllocationLimit(0);
+        return reader.read();
+    }
+
+    // The job numbers the command line wrote, QUEUE-ID a line.
+    QList<int> printedJobs(const QByteArray& out)
+    {
+        QList<int> ids;
+        for (const QByteArray& line : out.split('\n')) {
+            const QString text = QString::fromUtf8(line).trimmed();
+            if (text.startsWith(queue_.name() + QLatin1Char('-')))
+                ids << text.mid(queue_.name().size() + 1).toInt();
+        }
+        return ids;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        const QString problem = queue_.setUp(QStringLiteral("CardScriberTest%1").arg(getpid()));
+        if (!problem.isEmpty()) {
+            if (qEnvironmentVariable("CI") == QStringLiteral("true"))
+                QFAIL(qPrintable(QStringLiteral("CI must print through CUPS, but %1").arg(problem)));
+            QSKIP(qPrintable(QStringLiteral("printing through CUPS cannot be tested here: %1").arg(problem)));
+        }
+        QImage picture(4, 4, QImage::Format_RGB32);
+        picture.fill(PictureColour);
+        QVERIFY(picture.save(path(QStringLiteral("one colour.bmp")), "BMP"));
+        DocumentState state;
+        resetBook(book_, state);
+        Sheet& sheet = book_.sheets[2];
+        sheet.phoneType = PhoneType::Buttons30;
+        sheet.backgroundImageFile = sjis(path(QStringLiteral("one colour.bmp")));
+        sheet.keys[1].backColor = qRed(KeyColour) | (qGreen(KeyColour) << 8) | (qBlue(KeyColour) << 16);
+        sheet.keys[1].line1 = sjis(QStringLiteral("内線 1"));
+        sheet.name = sjis(QStringLiteral("営業部"));
+        bookPath_ = path(QStringLiteral("book.tmr"));
+        QVERIFY(!writeSheetBook(bookPath_, book_).has_value());
+        QVERIFY(QDir::setCurrent(dir_.path()));
+    }
+
+    void cleanupTestCase() { queue_.tearDown(); }
+
+    void cliPrintsTheSheet_data()
+    {
+        QTest::addColumn<QStringList>("calibration");
+        QTest::addColumn<QByteArray>("settings");
+        QTest::addColumn<int>("dx");
+        QTest::addColumn<int>("dy");
+        QTest::newRow("no calibration") << QStringList() << QByteArray() << 0 << 0;
+        // Sayu moves the print right, Jyoge up: 3 mm right and 5 mm down are 71 and 118 pixels.
+        QTest::newRow("sayu 30, jyoge -50") << QStringList{QStringLiteral("--sayu"), QStringLiteral("30"),
+                                                           QStringLiteral("--jyoge"), QStringLiteral("-50")}
+                                            << QByteArray() << 71 << 118;
+        QTest::newRow("from Cardscriber.ini") << QStringList() << QByteArray("[Settei]\r\nSayu=30\r\nJyoge=-50\r\n") << 71 << 118;
+        QTest::newRow("options before the file") << QStringList{QStringLiteral("--sayu"), QStringLiteral("0"),
+                                                                QStringLiteral("--jyoge"), QStringLiteral("0")}
+                                                 << QByteArray("[Settei]\r\nSayu=30\r\nJyoge=-50\r\n") << 0 << 0;
+    }
+
+    void cliPrintsTheSheet()
+    {
+        QFETCH(QStringList, calibration);
+        QFETCH(QByteArray, settings);
+        QFETCH(int, dx);
+        QFETCH(int, dy);
+        QFile::remove(path(QStringLiteral("Cardscriber.ini")));
+        if (!settings.isEmpty())
+            QVERIFY(test::writeFile(path(QStringLiteral("Cardscriber.ini")), settings));
+        const test::CliResult r = test::runCli(QStringList{QStringLiteral("print"), bookPath_, QStringLiteral("--sheet"),
+                                                           QStringLiteral("2"), QStringLiteral("--printer"), queue_.name()}
+                                               + calibration);
+        QFile::remove(path(QStringLiteral("Cardscriber.ini")));
+        QVERIFY2(r.code == 0, qPrintable(r.err));
+        const QList<int> jobs = printedJobs(r.out);
+        QCOMPARE(jobs.size(), 1);
+        const QString pdf = queue_.waitForPdf(jobs.first());
+        QVERIFY2(!pdf.isEmpty(), "the job did not complete into a PDF");
+        const QImage page = rasterise(pdf);
+        const QString problem = misplaced(page, dx, dy);
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    }
+
+    void programPrinterPrintsTheSheet()
+    {
+        // The program's own printer: a QPrinter on the queue, as the print dialog leaves it.
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setPrinterName(queue_.name());
+        QVERIFY(printer.isValid());
+        QPrinterDevice::prepareA4Portrait(printer);
+        QPrinterDevice device(printer);
+        SheetSource source;
+        source.book = &book_;
+        source.currentSheet = 2;
+        source.keyNumberOffset = keyNumberOffsetFor(book_.sheets[2].phoneType);
+        source.sheetPicture = composeSheetPicture(book_.sheets[2]).image;
+        const QList<int> before = queue_.jobs();
+        const PrintOutcome outcome = printSheetCopies(device, source, PrintOffset{30, -50}, 1, nullptr);
+        QVERIFY2(outcome.ok, qPrintable(outcome.error));
+        QCOMPARE(outcome.jobsDone, 1);
+        QList<int> added = queue_.jobs();
+        for (int id : before)
+            added.removeAll(id);
+        QCOMPARE(added.size(), 1);
+        const QString pdf = queue_.waitForPdf(added.first());
+        QVERIFY2(!pdf.isEmpty(), "the job did not complete into a PDF");
+        const QString problem = misplaced(rasterise(pdf), 71, 118);
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    }
+
+    void threeCopiesAreThreeJobs()
+    {
+        const test::CliResult r = test::runCli({QStringLiteral("print"), bookPath_, QStringLiteral("--sheet"), QStringLiteral("2"),
+                                                QStringLiteral("--printer"), queue_.name(), QStringLiteral("--copies"),
+                                                QStringLiteral("3")});
+        QVERIFY2(r.code == 0, qPrintable(r.err));
+        const QList<int> jobs = printedJobs(r.out);
+        QCOMPARE(jobs.size(), 3);
+        QCOMPARE(QSet<int>(jobs.begin(), jobs.end()).size(), 3);
+        for (int job : jobs) {
+            const QString pdf = queue_.waitForPdf(job);
+            QVERIFY2(!pdf.isEmpty(), qPrintable(QStringLiteral("job %1 did not complete").arg(job)));
+            QVERIFY(queue_.completed(job));
+        }
+    }
+
+    void calibrationCopiesCycleColours()
+    {
+        const test::CliResult r = test::runCli({QStringLiteral("print"), QStringLiteral("--calibration"),
+                                                QStringLiteral("--printer"), queue_.name(), QStringLiteral("--copies"),
+                                                QStringLiteral("3"), QStringLiteral("--sayu"), QStringLiteral("0"),
+                                                QStringLiteral("--jyoge"), QStringLiteral("0")});
+        QVERIFY2(r.code == 0, qPrintable(r.err));
+        const QList<int> jobs = printedJobs(r.out);
+        QCOMPARE(jobs.size(), 3);
+        const QRgb colours[] = {qRgb(0, 0, 255), qRgb(50, 205, 50), qRgb(255, 0, 0)};
+        for (int i = 0; i < 3; ++i) {
+            const QImage page = rasterise(queue_.waitForPdf(jobs[i]));
+            QVERIFY(!page.isNull());
+            QVERIFY2(near(page.pixel(520, 943), colours[i]), qPrintable(QString::number(page.pixel(520, 943), 16)));
+            QVERIFY2(near(page.pixel(626, 900), colours[i]), qPrintable(QString::number(i)));
+            QVERIFY(near(page.pixel(1016 + 10, 1002 + 10), WhitePaper));
+        }
+    }
+
+    void listsTheQueue()
+    {
+        const test::CliResult r = test::runCli({QStringLiteral("print"), QStringLiteral("--list-printers")});
+        QCOMPARE(r.code, 0);
+        QVERIFY2(QString::fromUtf8(r.out).split(QLatin1Char('\n')).filter(QRegularExpression(QStringLiteral("^%1(\\t|$)").arg(queue_.name()))).size() == 1,
+                 r.out.constData());
+    }
+
+    void refusedJobsFail_data()
+    {
+        QTest::addColumn<bool>("reject");
+        QTest::addColumn<QString>("printer");
+        QTest::newRow("queue not accepting jobs") << true << QString();
+        QTest::newRow("no such queue") << false << QStringLiteral("NoSuchQueue%1").arg(getpid());
+    }
+
+    void refusedJobsFail()
+    {
+        QFETCH(bool, reject);
+        QFETCH(QString, printer);
+        if (printer.isEmpty())
+            printer = queue_.name();
+        if (reject)
+            queue_.setAccepting(false);
+        const QList<int> before = queue_.jobs();
+        const test::CliResult sheet = test::runCli({QStringLiteral("print"), bookPath_, QStringLiteral("--sheet"),
+                                                    QStringLiteral("2"), QStringLiteral("--printer"), printer});
+        const test::CliResult cross = test::runCli({QStringLiteral("print"), QStringLiteral("--calibration"),
+                                                    QStringLiteral("--printer"), printer, QStringLiteral("--copies"),
+                                                    QStringLiteral("2")});
+        if (reject)
+            queue_.setAccepting(true);
+        for (const test::CliResult& r : {sheet, cross}) {
+            QCOMPARE(r.code, 3);
+            QVERIFY2(r.err.contains(printer), qPrintable(r.err));
+            QVERIFY(r.out.isEmpty());
+        }
+        QCOMPARE(queue_.jobs(), before);
+    }
+};
+
+QTEST_MAIN(TestPrintCups)
+#include "test_printcups.moc"

@@ -1,0 +1,301 @@
+// The print jobs and the main window's print command without a print service: what is asked,
+// which jobs start, end or are abandoned, what each page shows, and the renderer lock.
+#include "recordingdevice.h"
+#include "scripteddesktop.h"
+#include "scriptedprintdialogs.h"
+
+#include "model/cp932.h"
+#include "print/printcommand.h"
+#include "print/printjobs.h"
+#include "print/rendererlock.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+using namespace cs;
+using namespace cs::test;
+using printtest::RecordingDevice;
+using Kind = ScriptedDesktop::Kind;
+
+namespace {
+
+const QRgb PictureColour = qRgb(0x20, 0xA0, 0x60);
+// At 96 dpi: the middle of the picture area, and a point on the cross's horizontal stroke.
+const QPoint PictureMiddle(378, 573);
+const QPoint CrossStroke(90, 151);
+
+struct Fixture {
+    SheetBook book;
+    SheetSource source;
+    Fixture(const QByteArray& backgroundFile, bool withPicture)
+    {
+        DocumentState state;
+        resetBook(book, state);
+        book.sheets[1].backgroundImageFile = backgroundFile;
+        source.book = &book;
+        source.currentSheet = 1;
+        source.keyNumberOffset = keyNumberOffsetFor(book.sheets[1].phoneType);
+        if (withPicture) {
+            QImage picture(4, 4, QImage::Format_RGB32);
+            picture.fill(PictureColour);
+            source.sheetPicture = picture;
+        }
+    }
+};
+
+} // namespace
+
+class TestPrintJobs : public QObject {
+    Q_OBJECT
+
+private slots:
+    void sheetCopiesAreOneJobEach()
+    {
+        Fixture f("picture.bmp", true);
+        RecordingDevice device;
+        device.copiesPerJob = 7;
+        const PrintOutcome outcome = printSheetCopies(device, f.source, PrintOffset{}, 3, nullptr);
+        QVERIFY(outcome.ok);
+        QCOMPARE(outcome.jobsDone, 3);
+        QCOMPARE(device.jobs.size(), 3);
+        QCOMPARE(device.copiesPerJob, 1);
+        QCOMPARE(device.titles, QStringList(3, QStringLiteral("カードスクライバ")));
+        for (const QImage& page : device.jobs)
+            QCOMPARE(page.pixel(PictureMiddle), PictureColour);
+        // The printer's page has no telephone outline: the display window stays picture.
+        QCOMPARE(device.jobs[0].pixel(qRound(96 * 99.8 / 25.4), qRound(96 * 72.5 / 25.4)), PictureColour);
+        QVERIFY(!device.open);
+    }
+
+    void noCopiesNoJob()
+    {
+        Fixture f("", false);
+        RecordingDevice device;
+        QCOMPARE(printSheetCopies(device, f.source, PrintOffset{}, 0, nullptr).jobsDone, 0);
+        QCOMPARE(device.begun, 0);
+    }
+
+    void calibrationColoursCycleAcrossUses()
+    {
+        RecordingDevice device;
+        int colorIndex = 0;
+        QVERIFY(printCalibrationCopies(device, PrintOffset{}, 3, colorIndex, nullptr).ok);
+        QVERIFY(printCalibrationCopies(device, PrintOffset{}, 1, colorIndex, nullptr).ok);
+        const QRgb expected[] = {qRgb(0, 0, 255), qRgb(50, 205, 50), qRgb(255, 0, 0), qRgb(0, 0, 255)};
+        QCOMPARE(device.jobs.size(), 4);
+        for (int i = 0; i < 4; ++i)
+            QCOMPARE(device.jobs[i].pixel(CrossStroke), expected[i]);
+        QCOMPARE(colorIndex, 1);
+        // The cross alone: no picture area.
+        QCOMPARE(device.jobs[0].pixel(PictureMiddle), qRgb(255, 255, 255));
+    }
+
+    void failuresStopTheCopies_data()
+    {
+        QTest::addColumn<QString>("beginError");
+        QTest::addColumn<QString>("endError");
+        QTest::addColumn<QByteArray>("background");
+        QTest::addColumn<int>("aborted");
+        QTest::newRow("refused at the start") << QStringLiteral("no queue") << QString() << QByteArray("p.bmp") << 0;
+        QTest::newRow("refused when handed over") << QString() << QStringLiteral("printer X refused the job")
+                                                  << QByteArray("p.bmp") << 0;
+        QTest::newRow("error while drawing") << QString() << QString() << QByteArray("/nonexistent/picture.jpg") << 1;
+    }
+
+    void failuresStopTheCopies()
+    {
+        QFETCH(QString, beginError);
+        QFETCH(QString, endError);
+        QFETCH(QByteArray, background);
+        QFETCH(int, aborted);
+        // No composed picture: the renderer reads the file itself, and a missing JPEG is its error.
+        Fixture f(background, background.endsWith(".bmp"));
+        RecordingDevice device;
+        device.beginError = beginError;
+        device.endError = endError;
+        const PrintOutcome outcome = printSheetCopies(device, f.source, PrintOffset{}, 3, nullptr);
+        QVERIFY(!outcome.ok);
+        QVERIFY(!outcome.error.isEmpty());
+        if (!beginError.isEmpty())
+            QCOMPARE(outcome.error, beginError);
+        if (!endError.isEmpty())
+            QCOMPARE(outcome.error, endError);
+        QCOMPARE(outcome.jobsDone, 0);
+        QCOMPARE(device.begun, 1);
+        QCOMPARE(device.aborted, aborted);
+        QVERIFY(device.jobs.isEmpty());
+        QVERIFY(!device.open);
+    }
+
+    void printSheetCommand_data()
+    {
+        QTest::addColumn<QByteArray>("background");
+        QTest::addColumn<bool>("printerInstalled");
+        QTest::addColumn<int>("warningAnswer");  // -1: no warning expected
+        QTest::addColumn<bool>("dialogAccepts");
+        QTest::addColumn<QString>("failure");   // the error box expected, if any
+        QTest::addColumn<int>("dialogRuns");
+        QTest::addColumn<int>("jobs");
+        const int none = -1;
+        const int ok = int(Answer::Ok);
+        const int cancel = int(Answer::Cancel);
+        QTest::newRow("no picture, warning cancelled") << QByteArray() << true << cancel << true << QString() << 0 << 0;
+        QTest::newRow("no picture, dialog cancelled") << QByteArray() << true << ok << false << QString() << 1 << 0;
+        QTest::newRow("no picture, printed") << QByteArray() << true << ok << true << QString() << 1 << 1;
+        QTest::newRow("picture, printed without asking") << QByteArray("p.bmp") << true << none << true << QString() << 1 << 1;
+        QTest::newRow("no printer at all") << QByteArray("p.bmp") << false << none << true
+                                           << QStringLiteral("デフォルト プリンタが存在しません") << 0 << 0;
+        QTest::newRow("error while drawing") << QByteArray("/nonexistent/picture.jpg") << true << none << true
+                                             << QStringLiteral("画像") << 1 << 0;
+    }
+
+    void printSheetCommand()
+    {
+        QFETCH(QByteArray, background);
+        QFETCH(bool, printerInstalled);
+        QFETCH(int, warningAnswer);
+        QFETCH(bool, dialogAccepts);
+        QFETCH(QString, failure);
+        QFETCH(int, dialogRuns);
+        QFETCH(int, jobs);
+        Fixture f(background, background.endsWith(".bmp"));
+        RecordingDevice device;
+        ScriptedPrintDialogs dialogs;
+        dialogs.printerInstalled = printerInstalled;
+        if (dialogAccepts)
+            dialogs.answer = PrintChoice{&device, 3};
+        ScriptedDesktop scripted;
+        if (warningAnswer >= 0)
+            scripted.expect(Kind::WarningOkCancel, QStringLiteral("背景画像が有りませんが印刷しますか？"),
+                            Answer(warningAnswer));
+        if (!printerInstalled)
+            scripted.expect(Kind::Error, failure);
+        else if (!failure.isEmpty())
+            scripted.expect(Kind::ApplicationError);
+        Desktop desktop = scripted.desktop();
+        desktop.printDialogs = &dialogs;
+
+        const PrintOutcome outcome = printSheet(f.source, PrintOffset{}, desktop);
+        VERIFY_DESKTOP(scripted);
+        QCOMPARE(dialogs.runs, dialogRuns);
+        if (dialogRuns)
+            QCOMPARE(dialogs.presetCopies, 1);
+        QCOMPARE(device.jobs.size(), jobs);
+        QCOMPARE(outcome.ok, failure.isEmpty());
+        QVERIFY(!device.open);
+        QCOMPARE(scripted.busyDepth, 0);
+        if (!failure.isEmpty() && printerInstalled) {
+            QVERIFY2(scripted.calls.last().text.contains(failure), qPrintable(scripted.calls.last().text));
+            QCOMPARE(device.aborted, 1);
+        }
+        if (jobs) {
+            // One job; the copies chosen in the dialog are left to the print service.
+            QCOMPARE(device.begun, 1);
+            QCOMPARE(device.copiesPerJob, 3);
+            QCOMPARE(scripted.busyCalls, 1);
+        }
+    }
+
+    void printSheetWithoutPrintService()
+    {
+        Fixture f("p.bmp", true);
+        ScriptedDesktop scripted;
+        scripted.expect(Kind::Error, QStringLiteral("デフォルト プリンタが存在しません"));
+        QVERIFY(!printSheet(f.source, PrintOffset{}, scripted.desktop()).ok);
+        VERIFY_DESKTOP(scripted);
+    }
+
+    void lockExcludesAnotherHolder()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("QjoyvBeod7.lock"));
+        RendererLock painting(path);
+        RendererLock printing(path);
+        QVERIFY(printing.tryLockFor(0));
+        QVERIFY(!painting.tryLockFor(100));
+        printing.unlock();
+        QVERIFY(painting.tryLockFor(100));
+        painting.unlock();
+    }
+
+    void printingWaitsForThePaint()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("QjoyvBeod7.lock"));
+        RendererLock painting(path);
+        RendererLock printing(path);
+        QVERIFY(painting.tryLockFor(0));
+        std::thread paintEnds([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(350));
+            painting.unlock();
+        });
+        Fixture f("p.bmp", true);
+        RecordingDevice device;
+        const PrintOutcome outcome = printSheetCopies(device, f.source, PrintOffset{}, 2, &printing);
+        paintEnds.join();
+        QVERIFY(outcome.ok);
+        QCOMPARE(device.jobs.size(), 2);
+        QVERIFY(!printing.isHeld());
+        // Free again for the next paint.
+        QVERIFY(painting.tryLockFor(0));
+    }
+
+    void lockDiesWithItsHolder()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("QjoyvBeod7.lock"));
+        int ready[2];
+        QCOMPARE(pipe(ready), 0);
+        const pid_t child = fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            RendererLock held(path);
+            const char c = held.tryLockFor(1000) ? 'y' : 'n';
+            if (write(ready[1], &c, 1) != 1)
+                _exit(2);
+            pause();  // killed while holding the lock
+            _exit(0);
+        }
+        close(ready[1]);
+        char c = 0;
+        QCOMPARE(read(ready[0], &c, 1), ssize_t(1));
+        close(ready[0]);
+        QCOMPARE(c, 'y');
+        RendererLock mine(path);
+        QVERIFY(!mine.tryLockFor(50));
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        QVERIFY(mine.tryLockFor(1000));
+        mine.unlock();
+    }
+
+    void defaultLockFile()
+    {
+        QTemporaryDir runtime;
+        const QByteArray saved = qgetenv("XDG_RUNTIME_DIR");
+        qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
+        QCOMPARE(RendererLock::defaultPath(), runtime.filePath(QStringLiteral("QjoyvBeod7.lock")));
+        qunsetenv("XDG_RUNTIME_DIR");
+        const QString fallback = RendererLock::defaultPath();
+        if (!saved.isEmpty())
+            qputenv("XDG_RUNTIME_DIR", saved);
+        QVERIFY2(fallback.endsWith(QStringLiteral("/QjoyvBeod7.lock")), qPrintable(fallback));
+        struct stat st {};
+        QCOMPARE(stat(QFile::encodeName(QFileInfo(fallback).path()).constData(), &st), 0);
+        QCOMPARE(st.st_mode & 0777, mode_t(0700));
+        QCOMPARE(st.st_uid, getuid());
+        RendererLock lock(fallback);
+        QVERIFY(lock.tryLockFor(100));
+        lock.unlock();
+    }
+};
+
+QTEST_MAIN(TestPrintJobs)
+#include "test_printjobs.moc"
