@@ -10,6 +10,7 @@
 #include "print/qtpreviewpage.h"
 
 #include <QPrinter>
+#include <QWindow>
 
 namespace cs {
 
@@ -45,18 +46,42 @@ PrintWindows::PrintWindows(TfrmPrint30& window) : QObject(&window), window_(wind
     };
     setup.printOffset = &window.settings().printOffset;
     setup.workDir = window.workDir();
-    preview_ = new TfrmPreview(std::move(setup), &window);
+    // Outside the main window's tree of objects, so that the main window's controls are still
+    // the only ones its names find.
+    preview_ = std::make_unique<TfrmPreview>(std::move(setup));
 
-    window.commands().set(Command::Preview, [this] { preview_->openPreview(); });
+    window.commands().set(Command::Preview, [this] { openPreview(); });
     window.commands().set(Command::PrintPosition, [this] { openPrintPosition(); });
 }
 
 PrintWindows::~PrintWindows() = default;
 
+namespace {
+
+// Kept above the main window by the window manager, as a child window would be; the main window
+// is activated again after it, which Qt does by itself only for child windows.
+void keepAbove(QWidget& dialog, QWidget& owner)
+{
+    dialog.winId();
+    if (QWindow* w = dialog.windowHandle())
+        w->setTransientParent(owner.windowHandle());
+}
+
+} // namespace
+
+void PrintWindows::openPreview()
+{
+    keepAbove(*preview_, window_);
+    preview_->openPreview();
+    window_.activateWindow();
+}
+
 void PrintWindows::openPrintPosition()
 {
-    TfrmSettei dialog(window_.workDir(), window_.settings().printOffset, window_.desktop(), &window_);
+    TfrmSettei dialog(window_.workDir(), window_.settings().printOffset, window_.desktop());
+    keepAbove(dialog, window_);
     dialog.exec();
+    window_.activateWindow();
 }
 
 } // namespace cs

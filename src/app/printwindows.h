@@ -23,6 +23,7 @@ public:
     ~PrintWindows() override;
 
     TfrmPreview& preview() { return *preview_; }
+    void openPreview();
     void openPrintPosition();
 
 private:
@@ -30,7 +31,7 @@ private:
     std::unique_ptr<QPrinter> ownPrinter_;
     std::unique_ptr<QPrinterDevice> device_;
     std::unique_ptr<QtPrintDialogs> dialogs_;
-    TfrmPreview* preview_ = nullptr;
+    std::unique_ptr<TfrmPreview> preview_;
 };
 
 } // namespace cs
