@@ -9,6 +9,7 @@
 #include <QIcon>
 #include <QLabel>
 #include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QToolButton>
@@ -38,18 +39,34 @@ private:
     TfrmPreview& preview_;
 };
 
-QToolButton* zoomButton(const char* name, const char* iconName, const QString& fallback, const QString& hint,
-                        QWidget* parent)
+// A magnifying glass with a plus or a minus, drawn here so that it needs no icon theme.
+QIcon magnifier(bool plus)
+{
+    QPixmap pixmap(20, 20);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(60, 60, 60), 2));
+    p.setBrush(Qt::white);
+    p.drawEllipse(QPointF(8, 8), 6, 6);
+    p.setPen(QPen(QColor(60, 60, 60), 3, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(12.5, 12.5), QPointF(17.5, 17.5));
+    p.setPen(QPen(QColor(40, 100, 190), 2));
+    p.drawLine(QPointF(5, 8), QPointF(11, 8));
+    if (plus)
+        p.drawLine(QPointF(8, 5), QPointF(8, 11));
+    p.end();
+    return QIcon(pixmap);
+}
+
+QToolButton* zoomButton(const char* name, bool plus, const QString& hint, QWidget* parent)
 {
     auto* b = new QToolButton(parent);
     b->setObjectName(QString::fromLatin1(name));
     b->setAutoRaise(true);
     b->setFocusPolicy(Qt::NoFocus);
-    const QIcon icon = QIcon::fromTheme(QString::fromLatin1(iconName));
-    if (icon.isNull())
-        b->setText(fallback);
-    else
-        b->setIcon(icon);
+    b->setIcon(magnifier(plus));
+    b->setIconSize(QSize(20, 20));
     b->setToolTip(hint);
     return b;
 }
@@ -86,8 +103,8 @@ void TfrmPreview::buildControls()
     btnPrint_->setObjectName(QStringLiteral("btnPrint"));
     btnBasePrint_ = new QPushButton(QStringLiteral("基準点の印刷"), panel1);
     btnBasePrint_->setObjectName(QStringLiteral("btnBasePrint"));
-    speedButton1_ = zoomButton("SpeedButton1", "zoom-in", QStringLiteral("+"), QStringLiteral("拡大"), panel1);
-    speedButton2_ = zoomButton("SpeedButton2", "zoom-out", QStringLiteral("-"), QStringLiteral("縮小"), panel1);
+    speedButton1_ = zoomButton("SpeedButton1", true, QStringLiteral("拡大"), panel1);
+    speedButton2_ = zoomButton("SpeedButton2", false, QStringLiteral("縮小"), panel1);
     label1_ = new QLabel(QStringLiteral("x100%"), panel1);
     label1_->setObjectName(QStringLiteral("Label1"));
     label1_->setMinimumWidth(label1_->fontMetrics().horizontalAdvance(QStringLiteral("x150%")) + 4);
@@ -109,6 +126,11 @@ void TfrmPreview::buildControls()
     scrollBox1_ = new QScrollArea(this);
     scrollBox1_->setObjectName(QStringLiteral("ScrollBox1"));
     scrollBox1_->setWidgetResizable(false);
+    // A darker surround, so that the edges of the paper show.
+    QPalette surround = scrollBox1_->palette();
+    surround.setColor(QPalette::Window, surround.color(QPalette::Mid));
+    scrollBox1_->viewport()->setPalette(surround);
+    scrollBox1_->viewport()->setAutoFillBackground(true);
     paper_ = new QWidget;
     panel2_ = new QWidget(paper_);
     panel2_->setObjectName(QStringLiteral("Panel2"));
