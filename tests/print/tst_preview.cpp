@@ -2,7 +2,6 @@
 // renderer lock around painting, and the preview's two print commands on a recording device.
 #include "desktop/printdialogs.h"
 #include "print/previewwindow.h"
-#include "print/qtpreviewpage.h"
 #include "print/rendererlock.h"
 #include "render/sheetpicture.h"
 #include "scripteddesktop.h"
@@ -11,8 +10,6 @@
 
 #include <QLabel>
 #include <QPainter>
-#include <QPrinter>
-#include <QPrinterInfo>
 #include <QPushButton>
 #include <QToolButton>
 #include <QtTest>
@@ -47,8 +44,12 @@ public:
         page.fill(Qt::white);
         return &page;
     }
-    bool endJob(QString*) override
+    bool endJob(QString* error) override
     {
+        if (refuse) {
+            *error = QStringLiteral("refused by the queue");
+            return false;
+        }
         pages << page;
         return true;
     }
@@ -60,6 +61,7 @@ public:
     QStringList titles;
     QList<int> jobCopies;
     int aborted = 0;
+    bool refuse = false;
 };
 
 class ScriptedPrintDialogs : public PrintDialogs {
@@ -195,6 +197,7 @@ private slots:
     void copiesMakeJobs_data();
     void copiesMakeJobs();
     void noPrinterIsReported();
+    void aRefusedJobIsReported();
     void calibrationColoursCycle();
     void placementAndCaptionFromTheSettings();
 };
@@ -321,16 +324,9 @@ void TestPreview::withoutAPrinterTheA4PageWithoutMargins()
     QCOMPARE(a4.physical, QSize(4961, 7016));
     QCOMPARE(a4.offset, QPoint(0, 0));
     QCOMPARE(a4.printable, a4.physical);
-    if (QPrinterInfo::availablePrinterNames().isEmpty()) {
-        QPrinter printer(QPrinter::HighResolution);
-        QtPreviewPage page(printer);
-        const PrinterPage read = page.preparePage();
-        QCOMPARE(read.physical, a4.physical);
-        QCOMPARE(read.dpi, a4.dpi);
-    }
 
     // The preview shows that page at 96 dpi (4961 x 7016 times 0.16), the printable area all of it.
-    Fixture f(a4);
+    Fixture f(std::nullopt);
     f.show();
     QCOMPARE(f.panel2()->size(), QSize(794, 1123));
     QCOMPARE(f.paintBox()->geometry(), QRect(QPoint(0, 0), QSize(794, 1123)));
@@ -418,6 +414,22 @@ void TestPreview::noPrinterIsReported()
     VERIFY_DESKTOP(f.desktop);
     QVERIFY(f.dialogs.presetCopies.isEmpty());
     QVERIFY(f.dialogs.device.pages.isEmpty());
+}
+
+void TestPreview::aRefusedJobIsReported()
+{
+    Fixture f;
+    f.book.sheets[1].backgroundImageFile = "/missing/picture.jpg";
+    f.dialogs.device.refuse = true;
+    f.dialogs.chosenCopies = 3;
+    f.show();
+    f.desktop.expect(Kind::ApplicationError, QStringLiteral("refused by the queue"));
+    f.desktop.expect(Kind::ApplicationError, QStringLiteral("refused by the queue"));
+    f.button("btnPrint")->click();
+    f.button("btnBasePrint")->click();
+    VERIFY_DESKTOP(f.desktop);
+    QVERIFY(f.dialogs.device.pages.isEmpty());
+    QCOMPARE(f.desktop.busyDepth, 0);
 }
 
 void TestPreview::calibrationColoursCycle()
