@@ -6,6 +6,7 @@
 #include "editor/keyediting.h"
 #include "editor/sheetview.h"
 #include "print/printcommand.h"
+#include "printwindows.h"
 #include "toolicons.h"
 
 #include <QApplication>
@@ -110,6 +111,7 @@ TfrmPrint30::TfrmPrint30(const Desktop& desktop, QWidget* parent) : QMainWindow(
     buildClientArea();
     buildEditing();
     startUp();
+    new PrintWindows(*this);
     qApp->installEventFilter(this);
 }
 
