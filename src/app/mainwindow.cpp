@@ -7,6 +7,7 @@
 #include "editor/sheetview.h"
 #include "helpfile.h"
 #include "print/printcommand.h"
+#include "printwindows.h"
 #include "toolicons.h"
 #include "versionwindow.h"
 
@@ -123,6 +124,7 @@ TfrmPrint30::TfrmPrint30(const Desktop& desktop, QWidget* parent) : QMainWindow(
     buildClientArea();
     checkBindings();
     startUp();
+    new PrintWindows(*this);
     qApp->installEventFilter(this);
 }
 

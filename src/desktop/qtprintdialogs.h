@@ -11,6 +11,8 @@ class QtPrintDialogs : public PrintDialogs {
 public:
     // `device` is the print device that prints on `printer`.
     QtPrintDialogs(QPrinter& printer, PrintDevice& device) : printer_(printer), device_(device) {}
+    // The printer the dialog runs on, so the preview lays out the page this printer prints.
+    QPrinter& printer() const { return printer_; }
     bool hasPrinter() override;
     std::optional<PrintChoice> choosePrinter(int copies) override;
 

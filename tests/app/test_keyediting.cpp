@@ -11,10 +11,20 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QScrollArea>
+#include <QTimer>
 
 using namespace cs;
 using namespace cs::test;
 using K = ScriptedDesktop::Kind;
+
+// A command that opens a modal window (the print preview) returns once it is closed again.
+static void closeModalWindowWhenOpen()
+{
+    QTimer::singleShot(0, [] {
+        if (QWidget* modal = QApplication::activeModalWidget())
+            modal->close();
+    });
+}
 
 class KeyEditingTest : public QObject {
     Q_OBJECT
@@ -398,6 +408,9 @@ private slots:
         typeText(QStringLiteral("経理"));
         if (control == QLatin1String("New1"))
             f.desktop->expect(K::ConfirmOkCancel, QStringLiteral("新規作成しますか？"), Answer::Cancel);
+        // The preview opens modally; what counts is that the editor was closed before it.
+        if (control == QLatin1String("PrintPreview1"))
+            closeModalWindowWhenOpen();
         if (QAction* action = f.window->findChild<QAction*>(control)) {
             action->trigger();
         } else if (control.startsWith(QLatin1String("ComboBox"))) {
@@ -430,10 +443,12 @@ private slots:
     void closedEditorLeavesTheFocusOutOfTheCatchers()
     {
         f.doubleClickKey(24);
+        closeModalWindowWhenOpen();
         f.trigger(QStringLiteral("PrintPreview1"));
         QCOMPARE(f.doc().state.currentKey, 24);
         QVERIFY(!f.doc().state.editing);
-        QCOMPARE(QApplication::focusWidget(), f.find(QStringLiteral("ScrollBox1")));
+        // The focus comes back once the main window is active again after the preview.
+        QTRY_COMPARE(QApplication::focusWidget(), f.find(QStringLiteral("ScrollBox1")));
     }
 
     void toolBarCommandKeepsTheEditorOpenWithTheTextStored()

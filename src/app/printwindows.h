@@ -1,0 +1,37 @@
+// The preview window and the print position dialog on the main window's commands. The preview
+// is made once, at start-up, and kept hidden between showings; the dialog is made for each use.
+#pragma once
+
+#include <QObject>
+#include <memory>
+
+class QPrinter;
+
+namespace cs {
+
+class QPrinterDevice;
+class QtPrintDialogs;
+class TfrmPreview;
+class TfrmPrint30;
+
+class PrintWindows : public QObject {
+    Q_OBJECT
+public:
+    // The preview prints through the program's print dialog and lays out the page of its
+    // printer; where the desktop has none, it keeps a printer of its own.
+    explicit PrintWindows(TfrmPrint30& window);
+    ~PrintWindows() override;
+
+    TfrmPreview& preview() { return *preview_; }
+    void openPreview();
+    void openPrintPosition();
+
+private:
+    TfrmPrint30& window_;
+    std::unique_ptr<QPrinter> ownPrinter_;
+    std::unique_ptr<QPrinterDevice> device_;
+    std::unique_ptr<QtPrintDialogs> dialogs_;
+    std::unique_ptr<TfrmPreview> preview_;
+};
+
+} // namespace cs

@@ -1,0 +1,301 @@
+#include "previewwindow.h"
+
+#include "desktop/printdialogs.h"
+#include "printcommand.h"
+#include "printjobs.h"
+#include "widgetplacement.h"
+
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QLabel>
+#include <QPainter>
+#include <QPixmap>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace cs {
+namespace {
+
+constexpr int ToolPanelHeight = 41;
+constexpr int PaperMargin = 8;
+// A paint gives up after this long rather than freeze the window while a print draws.
+constexpr int PaintLockWait = 100;
+
+// The printable area: the sheet is drawn here at the zoom's resolution.
+class PaintBox : public QWidget {
+public:
+    PaintBox(TfrmPreview& preview, QWidget* parent) : QWidget(parent), preview_(preview) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        preview_.paintSheet(painter);
+    }
+
+private:
+    TfrmPreview& preview_;
+};
+
+// A magnifying glass with a plus or a minus, drawn here so that it needs no icon theme.
+QIcon magnifier(bool plus)
+{
+    QPixmap pixmap(20, 20);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(60, 60, 60), 2));
+    p.setBrush(Qt::white);
+    p.drawEllipse(QPointF(8, 8), 6, 6);
+    p.setPen(QPen(QColor(60, 60, 60), 3, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(12.5, 12.5), QPointF(17.5, 17.5));
+    p.setPen(QPen(QColor(40, 100, 190), 2));
+    p.drawLine(QPointF(5, 8), QPointF(11, 8));
+    if (plus)
+        p.drawLine(QPointF(8, 5), QPointF(8, 11));
+    p.end();
+    return QIcon(pixmap);
+}
+
+QToolButton* zoomButton(const char* name, bool plus, const QString& hint, QWidget* parent)
+{
+    auto* b = new QToolButton(parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setAutoRaise(true);
+    b->setFocusPolicy(Qt::NoFocus);
+    b->setIcon(magnifier(plus));
+    b->setIconSize(QSize(20, 20));
+    b->setToolTip(hint);
+    return b;
+}
+
+} // namespace
+
+TfrmPreview::TfrmPreview(PreviewSetup setup, QWidget* parent)
+    : QDialog(parent), setup_(std::move(setup)), lock_(setup_.lockPath)
+{
+    setObjectName(QStringLiteral("frmPreview"));
+    setWindowTitle(defaultCaption(SettingsWindow::Preview));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
+    buildControls();
+    WidgetPlacement placement(*this);
+    readWindowSettings(setup_.workDir, SettingsWindow::Preview, primaryScreenSize(), placement);
+}
+
+void TfrmPreview::buildControls()
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    auto* panel1 = new QFrame(this);
+    panel1->setObjectName(QStringLiteral("Panel1"));
+    panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    panel1->setFixedHeight(ToolPanelHeight);
+    auto* tools = new QHBoxLayout(panel1);
+    tools->setContentsMargins(8, 4, 8, 4);
+    tools->setSpacing(6);
+
+    btnPrint_ = new QPushButton(QStringLiteral("印刷(&P)"), panel1);
+    btnPrint_->setObjectName(QStringLiteral("btnPrint"));
+    btnBasePrint_ = new QPushButton(QStringLiteral("基準点の印刷"), panel1);
+    btnBasePrint_->setObjectName(QStringLiteral("btnBasePrint"));
+    speedButton1_ = zoomButton("SpeedButton1", true, QStringLiteral("拡大"), panel1);
+    speedButton2_ = zoomButton("SpeedButton2", false, QStringLiteral("縮小"), panel1);
+    label1_ = new QLabel(QStringLiteral("x100%"), panel1);
+    label1_->setObjectName(QStringLiteral("Label1"));
+    label1_->setMinimumWidth(label1_->fontMetrics().horizontalAdvance(QStringLiteral("x150%")) + 4);
+    btnClose_ = new QPushButton(QStringLiteral("閉じる(&C)"), panel1);
+    btnClose_->setObjectName(QStringLiteral("btnClose"));
+    for (QPushButton* b : {btnPrint_, btnBasePrint_, btnClose_})
+        b->setAutoDefault(false);
+    tools->addWidget(btnPrint_);
+    tools->addWidget(btnBasePrint_);
+    tools->addSpacing(12);
+    tools->addWidget(speedButton1_);
+    tools->addWidget(speedButton2_);
+    tools->addWidget(label1_);
+    tools->addSpacing(12);
+    tools->addWidget(btnClose_);
+    tools->addStretch();
+    layout->addWidget(panel1);
+
+    scrollBox1_ = new QScrollArea(this);
+    scrollBox1_->setObjectName(QStringLiteral("ScrollBox1"));
+    scrollBox1_->setWidgetResizable(false);
+    // A darker surround, so that the edges of the paper show.
+    QPalette surround = scrollBox1_->palette();
+    surround.setColor(QPalette::Window, surround.color(QPalette::Mid));
+    scrollBox1_->viewport()->setPalette(surround);
+    scrollBox1_->viewport()->setAutoFillBackground(true);
+    paper_ = new QWidget;
+    panel2_ = new QWidget(paper_);
+    panel2_->setObjectName(QStringLiteral("Panel2"));
+    panel2_->move(PaperMargin, PaperMargin);
+    panel2_->setAutoFillBackground(true);
+    QPalette face = panel2_->palette();
+    face.setColor(QPalette::Window, face.color(QPalette::Button));
+    panel2_->setPalette(face);
+    paintBox1_ = new PaintBox(*this, panel2_);
+    paintBox1_->setObjectName(QStringLiteral("PaintBox1"));
+    scrollBox1_->setWidget(paper_);
+    layout->addWidget(scrollBox1_, 1);
+
+    connect(speedButton1_, &QToolButton::clicked, this, [this] { setPreviewZoom(previewZoom_ + ZoomStep); });
+    connect(speedButton2_, &QToolButton::clicked, this, [this] { setPreviewZoom(previewZoom_ - ZoomStep); });
+    connect(btnPrint_, &QPushButton::clicked, this, &TfrmPreview::printSheet);
+    connect(btnBasePrint_, &QPushButton::clicked, this, &TfrmPreview::printCalibration);
+    connect(btnClose_, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TfrmPreview::openPreview()
+{
+    renderTarget_ = RenderForPreview;
+    exec();
+}
+
+int TfrmPreview::screenDpi() const
+{
+    return logicalDpiY();
+}
+
+void TfrmPreview::setPreviewZoom(int zoom)
+{
+    if (zoom == previewZoom_ || zoom < MinimumZoom || zoom > MaximumZoom)
+        return;
+    previewZoom_ = zoom;
+    layoutPreviewPage();
+    showZoom();
+}
+
+void TfrmPreview::showZoom()
+{
+    speedButton1_->setEnabled(previewZoom_ < MaximumZoom);
+    speedButton2_->setEnabled(previewZoom_ > MinimumZoom);
+    label1_->setText(QStringLiteral("x%1%").arg(previewZoom_));
+}
+
+void TfrmPreview::layoutPreviewPage()
+{
+    page_ = setup_.page ? setup_.page->preparePage() : noPrinterPage();
+    if (page_.dpi <= 0 || page_.physical.isEmpty())
+        page_ = noPrinterPage();
+    const double scale = static_cast<double>(screenDpi()) / page_.dpi * previewZoom_ / 100.0;
+    const auto scaled = [scale](int v) { return roundHalfEven(v * scale); };
+    panel2_->resize(scaled(page_.physical.width()), scaled(page_.physical.height()));
+    paintBox1_->setGeometry(scaled(page_.offset.x()), scaled(page_.offset.y()), scaled(page_.printable.width()),
+                            scaled(page_.printable.height()));
+    paper_->resize(panel2_->width() + 2 * PaperMargin, panel2_->height() + 2 * PaperMargin);
+    update();
+    paintBox1_->update();
+}
+
+bool TfrmPreview::paintSheet(QPainter& painter)
+{
+    if (!lock_.tryLockFor(PaintLockWait))
+        return false;
+    RenderContext context;
+    context.units = &units_;
+    context.busyPointer = setup_.desktop.busy;
+    context.printOffset = setup_.printOffset ? *setup_.printOffset : PrintOffset{};
+    context.renderTarget = renderTarget_;
+    // The sheet's picture is the one the sheet view composed, so no file is read here and
+    // nothing can fail that a paint would have to report.
+    renderSheet(painter, mulDiv(screenDpi(), previewZoom_, 100), panel2_->palette().color(QPalette::Window), source_,
+                context);
+    lock_.unlock();
+    return true;
+}
+
+bool TfrmPreview::reportPrinterMissing()
+{
+    if (setup_.desktop.printDialogs && setup_.desktop.printDialogs->hasPrinter())
+        return false;
+    if (setup_.desktop.prompts)
+        setup_.desktop.prompts->error(NoPrinterMessage);
+    return true;
+}
+
+void TfrmPreview::reportOutcome(const QString& error)
+{
+    renderTarget_ = RenderForPreview;
+    paintBox1_->update();
+    if (!error.isEmpty() && setup_.desktop.prompts)
+        setup_.desktop.prompts->applicationError(error);
+}
+
+void TfrmPreview::printSheet()
+{
+    if (!source_.book)
+        return;
+    const Sheet& sheet = source_.book->sheets[source_.currentSheet];
+    if (sheet.backgroundImageFile.isEmpty() && setup_.desktop.prompts
+        && setup_.desktop.prompts->warningOkCancel(NoBackgroundQuestion) != Answer::Ok)
+        return;
+    if (reportPrinterMissing())
+        return;
+    const std::optional<PrintChoice> choice = setup_.desktop.printDialogs->choosePrinter(1);
+    if (!choice || !choice->device)
+        return;
+    PrintOutcome outcome;
+    {
+        BusyScope busy(setup_.desktop.busy);
+        renderTarget_ = RenderForPrinter;
+        const PrintOffset offset = setup_.printOffset ? *setup_.printOffset : PrintOffset{};
+        outcome = printSheetCopies(*choice->device, source_, offset, choice->copies, &lock_);
+    }
+    reportOutcome(outcome.ok ? QString() : outcome.error);
+}
+
+void TfrmPreview::printCalibration()
+{
+    if (reportPrinterMissing())
+        return;
+    const std::optional<PrintChoice> choice = setup_.desktop.printDialogs->choosePrinter(1);
+    if (!choice || !choice->device)
+        return;
+    PrintOutcome outcome;
+    {
+        BusyScope busy(setup_.desktop.busy);
+        renderTarget_ = RenderForPrinter;
+        const PrintOffset offset = setup_.printOffset ? *setup_.printOffset : PrintOffset{};
+        outcome = printCalibrationCopies(*choice->device, offset, choice->copies, basePointColorIndex_, &lock_);
+    }
+    reportOutcome(outcome.ok ? QString() : outcome.error);
+}
+
+void TfrmPreview::showEvent(QShowEvent* event)
+{
+    if (setup_.sheet)
+        source_ = setup_.sheet();
+    QDialog::showEvent(event);
+    if (!previewShown_) {
+        previewShown_ = true;
+        setPreviewZoom(100);
+        return;
+    }
+    // A showing is an activation as well, but a window shown again does not always hear of it.
+    if (previewZoom_ == 100)
+        layoutPreviewPage();
+    else
+        setPreviewZoom(100);
+}
+
+bool TfrmPreview::event(QEvent* event)
+{
+    // Every return to the window, from the print dialog or a message box too, starts again at 100 %.
+    if (event->type() == QEvent::WindowActivate)
+        setPreviewZoom(100);
+    return QDialog::event(event);
+}
+
+void TfrmPreview::done(int result)
+{
+    writeWindowSettings(setup_.workDir, SettingsWindow::Preview, windowValuesOf(*this));
+    QDialog::done(result);
+}
+
+} // namespace cs

@@ -1,0 +1,97 @@
+// The print preview: the current sheet on the printer's paper, with the telephone's outline drawn
+// over it, at 50 to 150 %, and the preview's own print and calibration print commands.
+#pragma once
+
+#include "desktop/dialogs.h"
+#include "previewpage.h"
+#include "render/renderer.h"
+#include "rendererlock.h"
+
+#include <QDialog>
+#include <functional>
+#include <memory>
+
+class QLabel;
+class QPushButton;
+class QScrollArea;
+class QToolButton;
+
+namespace cs {
+
+struct PreviewSetup {
+    Desktop desktop;
+    std::unique_ptr<PreviewPageSource> page;
+    // The sheet to show and print, taken each time the window is shown.
+    std::function<SheetSource()> sheet;
+    const PrintOffset* printOffset = nullptr;  // the program's calibration, read at each drawing
+    QString workDir;
+    QString lockPath = RendererLock::defaultPath();
+};
+
+class TfrmPreview : public QDialog {
+    Q_OBJECT
+public:
+    static constexpr int MinimumZoom = 50;
+    static constexpr int MaximumZoom = 150;
+    static constexpr int ZoomStep = 25;
+
+    // Reads the window's settings once; the window then lives, hidden between showings, until
+    // the program ends.
+    explicit TfrmPreview(PreviewSetup setup, QWidget* parent = nullptr);
+
+    // Shows the window modally with the telephone outline drawn, and returns when it closes.
+    void openPreview();
+
+    int previewZoom() const { return previewZoom_; }
+    // Nothing happens for the zoom it has already or outside 50..150.
+    void setPreviewZoom(int zoom);
+    // The paper and its printable area at the screen's resolution times the zoom.
+    void layoutPreviewPage();
+
+    // "印刷(&P)": the sheet, one print job per copy.
+    void printSheet();
+    // "基準点の印刷": the calibration cross, one job per copy, each in the next colour.
+    void printCalibration();
+
+    // Draws the sheet on the paint box's painter; false when the renderer stayed busy elsewhere
+    // and nothing was drawn.
+    bool paintSheet(QPainter& painter);
+
+    int basePointColorIndex() const { return basePointColorIndex_; }
+    RendererLock& rendererLock() { return lock_; }
+    void done(int result) override;
+
+protected:
+    bool event(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void buildControls();
+    void showZoom();
+    int screenDpi() const;
+    bool reportPrinterMissing();
+    void reportOutcome(const QString& error);
+
+    PreviewSetup setup_;
+    RendererLock lock_;
+    Subroutins units_;
+    SheetSource source_;
+    int renderTarget_ = RenderForPreview;
+    int previewZoom_ = 0;
+    bool previewShown_ = false;
+    int basePointColorIndex_ = 0;
+    PrinterPage page_;
+
+    QPushButton* btnPrint_ = nullptr;
+    QPushButton* btnBasePrint_ = nullptr;
+    QToolButton* speedButton1_ = nullptr;
+    QToolButton* speedButton2_ = nullptr;
+    QLabel* label1_ = nullptr;
+    QPushButton* btnClose_ = nullptr;
+    QScrollArea* scrollBox1_ = nullptr;
+    QWidget* paper_ = nullptr;
+    QWidget* panel2_ = nullptr;
+    QWidget* paintBox1_ = nullptr;
+};
+
+} // namespace cs

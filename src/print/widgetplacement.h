@@ -1,0 +1,38 @@
+// A window as the settings see it: placement and title applied as they are read, and the values
+// written back when it closes.
+#pragma once
+
+#include "settings/windowsettings.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+
+namespace cs {
+
+class WidgetPlacement : public PlacementTarget {
+public:
+    explicit WidgetPlacement(QWidget& window) : w_(window) {}
+    QSize outerSize() const override { return w_.frameGeometry().size(); }
+    void setTop(int top) override { w_.move(w_.x(), top); }
+    void setLeft(int left) override { w_.move(left, w_.y()); }
+    void setHeight(int height) override { w_.resize(w_.width(), height); }
+    void setWidth(int width) override { w_.resize(width, w_.height()); }
+    void setCaption(const QString& caption) override { w_.setWindowTitle(caption); }
+
+private:
+    QWidget& w_;
+};
+
+inline QSize primaryScreenSize()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->size() : QSize();
+}
+
+inline WindowValues windowValuesOf(const QWidget& w)
+{
+    return WindowValues{w.y(), w.x(), w.height(), w.width(), w.windowTitle()};
+}
+
+} // namespace cs

@@ -1,0 +1,433 @@
+// The print position dialog: what the fields show, what confirming stores, what the settings file
+// receives, and the keys, colours and clipboard rules of its entry fields.
+#include "print/offsetfield.h"
+#include "print/offsetnumbers.h"
+#include "print/printpositiondialog.h"
+#include "scripteddesktop.h"
+#include "settings/inifile.h"
+#include "testfiles.h"
+
+#include <QClipboard>
+#include <QImage>
+#include <QLabel>
+#include <QMimeData>
+#include <QPushButton>
+#include <QtTest>
+
+using namespace cs;
+using Kind = cs::test::ScriptedDesktop::Kind;
+
+namespace {
+
+const QString Sky = QColor(0xA6, 0xCA, 0xF0).name();
+
+// A working folder with a settings file, and the dialog on it as the main window opens it.
+struct Fixture {
+    explicit Fixture(const QByteArray& ini = {})
+    {
+        workDir = dir.path() + QLatin1Char('/');
+        if (!ini.isNull())
+            test::writeFile(workDir + QStringLiteral("Cardscriber.ini"), ini);
+    }
+
+    TfrmSettei& open()
+    {
+        dialog = std::make_unique<TfrmSettei>(workDir, offset, desktop.desktop());
+        dialog->show();
+        dialog->activateWindow();
+        if (!QTest::qWaitForWindowActive(dialog.get()))
+            qWarning("the dialog did not become active");
+        return *dialog;
+    }
+
+    IniFile stored() const { return IniFile::load(workDir + QStringLiteral("Cardscriber.ini")); }
+    int storedInt(const QString& key) const { return stored().readInteger(QStringLiteral("Settei"), key, -12345); }
+
+    // Types text into a field the way a user does: focus it (which selects its text) and type.
+    void type(OffsetField* field, const QString& text)
+    {
+        field->setFocus(Qt::TabFocusReason);
+        field->selectAll();
+        QTest::keyClicks(field, text);
+    }
+
+    QTemporaryDir dir;
+    QString workDir;
+    PrintOffset offset{99, 99};  // overwritten from the file when the dialog is activated
+    test::ScriptedDesktop desktop;
+    std::unique_ptr<TfrmSettei> dialog;
+};
+
+QByteArray offsetsIni(int sayu, int jyoge)
+{
+    return QStringLiteral("[Settei]\r\nSayu=%1\r\nJyoge=%2\r\n").arg(sayu).arg(jyoge).toLatin1();
+}
+
+} // namespace
+
+class TestSettei : public QObject {
+    Q_OBJECT
+private slots:
+    void numbers_data();
+    void numbers();
+    void formatting_data();
+    void formatting();
+    void opensWithTheStoredOffsets();
+    void entries_data();
+    void entries();
+    void notANumberIsRefusedWithItsMessage();
+    void cancelKeepsWhatWasRead();
+    void closeBoxWritesPlacementAndOffsets();
+    void everyActivationRefillsTheFields();
+    void keysMoveTheFocus();
+    void focusedFieldIsSkyBlueAndSelected();
+    void pasteFromAClipboardWithoutText();
+    void controlsAndTexts();
+};
+
+// What a field's text reads as, on leaving it and on confirming.
+void TestSettei::numbers_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("isNumber");
+    QTest::addColumn<bool>("isOffset");
+    QTest::addColumn<int>("offset");
+    QTest::newRow("right-aligned") << "  12" << true << true << 12;
+    QTest::newRow("negative") << "  -8" << true << true << -8;
+    QTest::newRow("fraction rounds") << "12.6" << true << true << 13;
+    QTest::newRow("half rounds away from zero") << "-12.5" << true << true << -13;
+    QTest::newRow("thousands separator") << "1,000" << true << true << 1000;
+    QTest::newRow("separator and sign") << "-2,147,483,648" << true << true << std::numeric_limits<int>::min();
+    QTest::newRow("largest") << "2147483647" << true << true << std::numeric_limits<int>::max();
+    QTest::newRow("exponent") << "1e3" << true << true << 1000;
+    QTest::newRow("trailing space") << "30 " << true << true << 30;
+    QTest::newRow("too large") << "2147483648" << true << false << 0;
+    QTest::newRow("far too large") << "1e20" << true << false << 0;
+    QTest::newRow("letters") << "abc" << false << false << 0;
+    QTest::newRow("number then letters") << "12abc" << false << false << 0;
+    QTest::newRow("empty") << "" << false << false << 0;
+    QTest::newRow("spaces only") << "    " << false << false << 0;
+    QTest::newRow("infinity") << "inf" << false << false << 0;
+    QTest::newRow("not a number") << "nan" << false << false << 0;
+}
+
+void TestSettei::numbers()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, isNumber);
+    QFETCH(bool, isOffset);
+    QFETCH(int, offset);
+    QCOMPARE(readEnteredNumber(text).has_value(), isNumber);
+    const std::optional<std::int32_t> read = readOffsetField(text);
+    QCOMPARE(read.has_value(), isOffset);
+    if (isOffset)
+        QCOMPARE(*read, offset);
+}
+
+void TestSettei::formatting_data()
+{
+    QTest::addColumn<bool>("stored");  // a value read from the file, or one typed and left
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("stored 12") << true << 12.0 << "  12";
+    QTest::newRow("stored -8") << true << -8.0 << "  -8";
+    QTest::newRow("stored 0") << true << 0.0 << "   0";
+    QTest::newRow("stored wide") << true << 12345.0 << "12345";
+    QTest::newRow("stored no separator") << true << -1000.0 << "-1000";
+    QTest::newRow("typed 12.6") << false << 12.6 << "  13";
+    QTest::newRow("typed 1000") << false << 1000.0 << "1,000";
+    QTest::newRow("typed -1234.5") << false << -1234.5 << "-1,235";
+    QTest::newRow("typed -0.4 is no negative zero") << false << -0.4 << "   0";
+    QTest::newRow("typed smallest") << false << -2147483648.0 << "-2,147,483,648";
+}
+
+void TestSettei::formatting()
+{
+    QFETCH(bool, stored);
+    QFETCH(double, value);
+    QFETCH(QString, shown);
+    const QString text = stored ? formatStoredOffset(static_cast<std::int32_t>(value)) : formatEnteredOffset(value);
+    QCOMPARE(text, shown);
+    // Whatever a field shows reads back as the value it shows.
+    QCOMPARE(readOffsetField(text), std::optional<std::int32_t>(static_cast<std::int32_t>(std::round(value) + 0.0)));
+}
+
+void TestSettei::opensWithTheStoredOffsets()
+{
+    Fixture f(offsetsIni(15, -8));
+    TfrmSettei& d = f.open();
+    QCOMPARE(d.jyogeField()->text(), QStringLiteral("  -8"));
+    QCOMPARE(d.sayuField()->text(), QStringLiteral("  15"));
+    QCOMPARE(f.offset, (PrintOffset{15, -8}));
+    QVERIFY(f.desktop.busyCalls > 0);
+    QCOMPARE(f.desktop.busyDepth, 0);
+    d.findChild<QPushButton*>(QStringLiteral("Button2"))->click();
+    QCOMPARE(d.result(), int(QDialog::Accepted));
+    QCOMPARE(f.offset, (PrintOffset{15, -8}));
+    QCOMPARE(f.storedInt(QStringLiteral("Sayu")), 15);
+    QCOMPARE(f.storedInt(QStringLiteral("Jyoge")), -8);
+    VERIFY_DESKTOP(f.desktop);
+}
+
+// Typed into Edit1 (vertical) and Edit2 (horizontal), left with Tab, then confirmed.
+void TestSettei::entries_data()
+{
+    QTest::addColumn<QString>("jyogeTyped");
+    QTest::addColumn<QString>("sayuTyped");
+    QTest::addColumn<QString>("jyogeShown");
+    QTest::addColumn<QString>("sayuShown");
+    QTest::addColumn<int>("jyoge");
+    QTest::addColumn<int>("sayu");
+    QTest::newRow("3 mm up, 5 mm left") << "30" << "-50" << "  30" << " -50" << 30 << -50;
+    QTest::newRow("fraction shown and stored rounded") << "12.6" << "0" << "  13" << "   0" << 13 << 0;
+    QTest::newRow("1000 shown with separator and stored as shown") << "1000" << "-1000" << "1,000" << "-1,000"
+                                                                   << 1000 << -1000;
+    QTest::newRow("spaces around") << "  7  " << " -3" << "   7" << "  -3" << 7 << -3;
+}
+
+void TestSettei::entries()
+{
+    QFETCH(QString, jyogeTyped);
+    QFETCH(QString, sayuTyped);
+    QFETCH(QString, jyogeShown);
+    QFETCH(QString, sayuShown);
+    QFETCH(int, jyoge);
+    QFETCH(int, sayu);
+    Fixture f(offsetsIni(1, 2));
+    TfrmSettei& d = f.open();
+    f.type(d.jyogeField(), jyogeTyped);
+    QTest::keyClick(d.jyogeField(), Qt::Key_Tab);
+    QCOMPARE(d.jyogeField()->text(), jyogeShown);
+    QVERIFY(d.sayuField()->hasFocus());
+    f.type(d.sayuField(), sayuTyped);
+    QTest::keyClick(d.sayuField(), Qt::Key_Tab);
+    QCOMPARE(d.sayuField()->text(), sayuShown);
+    QCOMPARE(f.offset, (PrintOffset{1, 2}));  // nothing is taken before confirming
+
+    d.confirm();
+    QVERIFY(!d.isVisible());
+    QCOMPARE(f.offset, (PrintOffset{sayu, jyoge}));
+    QCOMPARE(f.storedInt(QStringLiteral("Jyoge")), jyoge);
+    QCOMPARE(f.storedInt(QStringLiteral("Sayu")), sayu);
+    VERIFY_DESKTOP(f.desktop);
+}
+
+void TestSettei::notANumberIsRefusedWithItsMessage()
+{
+    Fixture f(offsetsIni(4, 5));
+    TfrmSettei& d = f.open();
+    f.desktop.expect(Kind::ApplicationError, QStringLiteral("'abc' は浮動小数点数ではありません"));
+    f.type(d.jyogeField(), QStringLiteral("abc"));
+    QTest::keyClick(d.jyogeField(), Qt::Key_Tab);
+    QCOMPARE(d.jyogeField()->text(), QStringLiteral("abc"));
+    VERIFY_DESKTOP(f.desktop);
+
+    // Confirming with it still there refuses it again instead of storing 0.
+    f.desktop.expect(Kind::ApplicationError, QStringLiteral("'abc' は浮動小数点数ではありません"));
+    d.confirm();
+    QVERIFY(d.isVisible());
+    QVERIFY(d.jyogeField()->hasFocus());
+    QCOMPARE(f.offset, (PrintOffset{4, 5}));
+    VERIFY_DESKTOP(f.desktop);
+
+    // A number too large for a correction is refused the same way, on leaving and on confirming.
+    f.desktop.expect(Kind::ApplicationError, QStringLiteral("'99999999999' は有効な整数値ではありません"));
+    f.desktop.expect(Kind::ApplicationError, QStringLiteral("'99999999999' は有効な整数値ではありません"));
+    f.type(d.jyogeField(), QStringLiteral("99999999999"));
+    QTest::keyClick(d.jyogeField(), Qt::Key_Tab);
+    QCOMPARE(d.jyogeField()->text(), QStringLiteral("99999999999"));
+    d.confirm();
+    QVERIFY(d.isVisible());
+    QCOMPARE(f.offset, (PrintOffset{4, 5}));
+    VERIFY_DESKTOP(f.desktop);
+
+    // An emptied field is no number either.
+    f.desktop.expect(Kind::ApplicationError, QStringLiteral("'' は浮動小数点数ではありません"));
+    d.jyogeField()->clear();
+    d.confirm();
+    QVERIFY(d.isVisible());
+    VERIFY_DESKTOP(f.desktop);
+}
+
+void TestSettei::cancelKeepsWhatWasRead()
+{
+    Fixture f(offsetsIni(15, -8));
+    TfrmSettei& d = f.open();
+    f.type(d.jyogeField(), QStringLiteral("30"));
+    f.type(d.sayuField(), QStringLiteral("40"));
+    QTest::keyClick(d.sayuField(), Qt::Key_Tab);
+    d.findChild<QPushButton*>(QStringLiteral("Button1"))->click();
+    QVERIFY(!d.isVisible());
+    QCOMPARE(d.result(), int(QDialog::Rejected));
+    QCOMPARE(f.offset, (PrintOffset{15, -8}));
+    QCOMPARE(f.storedInt(QStringLiteral("Sayu")), 15);
+    QCOMPARE(f.storedInt(QStringLiteral("Jyoge")), -8);
+    VERIFY_DESKTOP(f.desktop);
+}
+
+void TestSettei::closeBoxWritesPlacementAndOffsets()
+{
+    // No file at all: offsets 0, the default caption, and closing creates the section.
+    Fixture f;
+    TfrmSettei& d = f.open();
+    QCOMPARE(d.windowTitle(), QStringLiteral("印刷位置調整"));
+    QCOMPARE(f.offset, (PrintOffset{0, 0}));
+    QCOMPARE(d.jyogeField()->text(), QStringLiteral("   0"));
+    d.move(40, 30);
+    d.close();
+    QVERIFY(!d.isVisible());
+    const IniFile ini = f.stored();
+    const QString s = QStringLiteral("Settei");
+    QCOMPARE(ini.readInteger(s, QStringLiteral("Top"), -1), d.y());
+    QCOMPARE(ini.readInteger(s, QStringLiteral("Left"), -1), d.x());
+    QCOMPARE(ini.readString(s, QStringLiteral("Caption"), QString()), QStringLiteral("印刷位置調整"));
+    QCOMPARE(ini.readInteger(s, QStringLiteral("Sayu"), -1), 0);
+    QCOMPARE(ini.readInteger(s, QStringLiteral("Jyoge"), -1), 0);
+
+    // What was written is what the next dialog reads: its place and a caption edited by hand.
+    test::writeFile(f.workDir + QStringLiteral("Cardscriber.ini"),
+                    "[Settei]\r\nTop=77\r\nLeft=88\r\nCaption=Calibrate\r\nSayu=3\r\nJyoge=4\r\n");
+    TfrmSettei& again = f.open();
+    QCOMPARE(again.windowTitle(), QStringLiteral("Calibrate"));
+    QCOMPARE(again.pos(), QPoint(88, 77));
+    QCOMPARE(again.sayuField()->text(), QStringLiteral("   3"));
+    VERIFY_DESKTOP(f.desktop);
+}
+
+void TestSettei::everyActivationRefillsTheFields()
+{
+    Fixture f(offsetsIni(15, -8));
+    TfrmSettei& d = f.open();
+    f.type(d.jyogeField(), QStringLiteral("30"));
+    // Another program window takes the activation, then the dialog gets it back.
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    d.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&d));
+    QCOMPARE(d.jyogeField()->text(), QStringLiteral("  -8"));
+    VERIFY_DESKTOP(f.desktop);
+}
+
+void TestSettei::keysMoveTheFocus()
+{
+    Fixture f(offsetsIni(0, 0));
+    TfrmSettei& d = f.open();
+    auto* button2 = d.findChild<QPushButton*>(QStringLiteral("Button2"));
+    auto* button1 = d.findChild<QPushButton*>(QStringLiteral("Button1"));
+    d.jyogeField()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(d.jyogeField(), Qt::Key_Return);
+    QVERIFY(d.sayuField()->hasFocus());
+    QTest::keyClick(d.sayuField(), Qt::Key_Down);
+    QVERIFY(button2->hasFocus());
+    // Enter on the confirm button moves on too; it does not confirm.
+    QTest::keyClick(button2, Qt::Key_Enter);
+    QVERIFY(button1->hasFocus());
+    QVERIFY(d.isVisible());
+    QTest::keyClick(button1, Qt::Key_Up);
+    QVERIFY(button2->hasFocus());
+    QTest::keyClick(button2, Qt::Key_Up);
+    QVERIFY(d.sayuField()->hasFocus());
+    QTest::keyClick(d.sayuField(), Qt::Key_Up);
+    QVERIFY(d.jyogeField()->hasFocus());
+    QVERIFY(d.isVisible());
+    QCOMPARE(f.offset, (PrintOffset{0, 0}));
+    VERIFY_DESKTOP(f.desktop);
+}
+
+void TestSettei::focusedFieldIsSkyBlueAndSelected()
+{
+    Fixture f(offsetsIni(15, -8));
+    TfrmSettei& d = f.open();
+    OffsetField* edit1 = d.jyogeField();
+    OffsetField* edit2 = d.sayuField();
+    const QString normal = edit2->palette().color(QPalette::Base).name();
+    QVERIFY(normal != Sky);
+    edit1->setFocus(Qt::TabFocusReason);
+    QCOMPARE(edit1->palette().color(QPalette::Base).name(), Sky);
+    QCOMPARE(edit1->selectedText(), QStringLiteral("  -8"));
+    QTest::keyClick(edit1, Qt::Key_Tab);
+    QCOMPARE(edit1->palette().color(QPalette::Base).name(), normal);
+    QCOMPARE(edit2->palette().color(QPalette::Base).name(), Sky);
+    QCOMPARE(edit2->selectedText(), QStringLiteral("  15"));
+
+    // A click into a field that has the focus selects its whole text again.
+    edit2->deselect();
+    QTest::mouseClick(edit2, Qt::LeftButton, {}, QPoint(5, edit2->height() / 2));
+    QCOMPARE(edit2->selectedText(), QStringLiteral("  15"));
+    // A click that gives the focus does too, once the click is over.
+    QTest::mouseClick(edit1, Qt::LeftButton, {}, QPoint(5, edit1->height() / 2));
+    QTRY_COMPARE(edit1->selectedText(), QStringLiteral("  -8"));
+    QVERIFY(edit1->hasFocus());
+    VERIFY_DESKTOP(f.desktop);
+}
+
+void TestSettei::pasteFromAClipboardWithoutText()
+{
+    Fixture f(offsetsIni(15, -8));
+    TfrmSettei& d = f.open();
+    OffsetField* edit1 = d.jyogeField();
+    QClipboard* clipboard = QGuiApplication::clipboard();
+
+    struct Case {
+        const char* name;
+        std::function<void()> fill;
+    };
+    const Case cases[] = {
+        {"empty", [clipboard] { clipboard->clear(); }},
+        {"picture only",
+         [clipboard] {
+             auto* data = new QMimeData;
+             QImage image(4, 4, QImage::Format_RGB32);
+             image.fill(Qt::red);
+             data->setImageData(image);
+             clipboard->setMimeData(data);
+         }},
+        {"empty text", [clipboard] { clipboard->setText(QString()); }},
+    };
+    for (const Case& c : cases) {
+        c.fill();
+        edit1->setFocus(Qt::TabFocusReason);
+        edit1->selectAll();
+        QTest::keyClick(edit1, Qt::Key_V, Qt::ControlModifier);
+        QVERIFY2(edit1->text() == QStringLiteral("  -8"), c.name);
+        QTest::keyClick(edit1, Qt::Key_Insert, Qt::ShiftModifier);
+        QVERIFY2(edit1->text() == QStringLiteral("  -8"), c.name);
+    }
+    // Text on the clipboard still pastes.
+    clipboard->setText(QStringLiteral("25"));
+    edit1->selectAll();
+    QTest::keyClick(edit1, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(edit1->text(), QStringLiteral("25"));
+    VERIFY_DESKTOP(f.desktop);
+}
+
+void TestSettei::controlsAndTexts()
+{
+    Fixture f(offsetsIni(0, 0));
+    TfrmSettei& d = f.open();
+    QStringList labels;
+    for (const char* name : {"Label3", "Label4", "Label1", "Label2"})
+        labels << d.findChild<QLabel*>(QString::fromLatin1(name))->text();
+    QCOMPARE(labels, (QStringList{QStringLiteral("上へ"), QStringLiteral("×0.1㎜移動する"), QStringLiteral("右へ"),
+                                  QStringLiteral("×0.1㎜移動する")}));
+    QStringList panels;
+    for (QLabel* l : d.findChildren<QLabel*>())
+        if (l->objectName().isEmpty())
+            panels << l->text();
+    QCOMPARE(panels, (QStringList{QStringLiteral("上下移動"), QStringLiteral("左右移動")}));
+    QCOMPARE(d.findChild<QPushButton*>(QStringLiteral("Button2"))->text(), QStringLiteral("設定終了(&X)"));
+    QCOMPARE(d.findChild<QPushButton*>(QStringLiteral("Button1"))->text(), QStringLiteral("キャンセル(&C)"));
+    for (OffsetField* field : {d.jyogeField(), d.sayuField()}) {
+        QCOMPARE(field->maxLength(), 16);
+        QVERIFY(!field->testAttribute(Qt::WA_InputMethodEnabled));
+    }
+    QCOMPARE(d.minimumSize(), d.maximumSize());
+    QVERIFY(!(d.windowFlags() & Qt::WindowMaximizeButtonHint));
+    QVERIFY(!(d.windowFlags() & Qt::WindowMinimizeButtonHint));
+    VERIFY_DESKTOP(f.desktop);
+}
+
+QTEST_MAIN(TestSettei)
+#include "tst_settei.moc"
