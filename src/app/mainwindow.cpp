@@ -39,17 +39,16 @@ using W = TfrmPrint30;
 constexpr auto Keeps = EditorRule::KeepsEditor;
 constexpr auto Closes = EditorRule::ClosesEditor;
 
-// What every command runs. The entries marked "to come" are where the print position dialog and
-// the preview (131, 132), the sheet dialogs, the fixed caption editor, pictures and key formatting
-// plug in.
+// What every command runs. The entries marked "to come" are where the sheet dialogs, the fixed
+// caption editor, pictures and key formatting plug in.
 constexpr std::array<CommandBinding, CommandCount> Bindings = {{
     {Command::New, Closes, &S::newBook},
     {Command::Open, Closes, &S::openBook},
     {Command::Save, Closes, &S::saveBook},
     {Command::SelectSheet, Closes, nullptr, nullptr, true},
     {Command::SheetList, Closes, nullptr, nullptr, true},
-    {Command::PrintPosition, Closes, nullptr, nullptr, true},
-    {Command::Preview, Closes, nullptr, nullptr, true},
+    {Command::PrintPosition, Closes, nullptr, &W::openPrintPosition},
+    {Command::Preview, Closes, nullptr, &W::openPreview},
     {Command::Print, Closes, nullptr, &W::printCurrentSheet},
     {Command::Exit, Closes, nullptr, &W::exitProgram},
     {Command::Undo, Keeps, &S::undo},
@@ -124,7 +123,7 @@ TfrmPrint30::TfrmPrint30(const Desktop& desktop, QWidget* parent) : QMainWindow(
     buildClientArea();
     checkBindings();
     startUp();
-    new PrintWindows(*this);
+    printWindows_ = new PrintWindows(*this);
     qApp->installEventFilter(this);
 }
 
@@ -284,6 +283,16 @@ void TfrmPrint30::printCurrentSheet()
     const EditorDocument& doc = session_->document();
     const SheetSource source{&doc.book, doc.state.currentSheet, doc.state.keyNumberOffset, session_->sheetPicture()};
     printSheet(source, settings_.printOffset, desktop_);
+}
+
+void TfrmPrint30::openPreview()
+{
+    printWindows_->openPreview();
+}
+
+void TfrmPrint30::openPrintPosition()
+{
+    printWindows_->openPrintPosition();
 }
 
 void TfrmPrint30::openHelp()

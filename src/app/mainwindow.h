@@ -17,6 +17,7 @@ class QAction;
 namespace cs {
 
 class EditorSession;
+class PrintWindows;
 class SheetView;
 struct EditAvailability;
 
@@ -53,10 +54,12 @@ public:
     WindowValues windowValues() const;
 
     // The window's own commands: the quit question, then the window closes; the current sheet
-    // printed with the picture it shows, at the print position from the settings; the help
-    // guide in the desktop's viewer; the version window.
+    // printed with the picture it shows, at the print position from the settings; the preview
+    // and the print position dialog; the help guide in the desktop's viewer; the version window.
     void exitProgram() { close(); }
     void printCurrentSheet();
+    void openPreview();
+    void openPrintPosition();
     void openHelp();
     void showVersion();
 
@@ -85,6 +88,7 @@ private:
     QString workDir_;
     QStringList printerFonts_;
     SheetView* view_ = nullptr;
+    PrintWindows* printWindows_ = nullptr;
     std::array<QAction*, CommandCount> menuActions_{};
     std::array<QAction*, CommandCount> toolActions_{};
     std::array<int, CommandCount> controls_{};  // controls bound to each command

@@ -1,8 +1,7 @@
 #include "printwindows.h"
 
 #include "desktop/qtprintdialogs.h"
-#include "editor/sheetview.h"
-#include "editor/sheetwidgets.h"
+#include "editor/session.h"
 #include "mainwindow.h"
 #include "print/previewwindow.h"
 #include "print/printpositiondialog.h"
@@ -41,7 +40,7 @@ PrintWindows::PrintWindows(TfrmPrint30& window) : QObject(&window), window_(wind
         source.book = &doc.book;
         source.currentSheet = doc.state.currentSheet;
         source.keyNumberOffset = doc.state.keyNumberOffset;
-        source.sheetPicture = window.view().sheetPicture()->pixmap().toImage();
+        source.sheetPicture = window.session().sheetPicture();
         return source;
     };
     setup.printOffset = &window.settings().printOffset;
@@ -50,8 +49,6 @@ PrintWindows::PrintWindows(TfrmPrint30& window) : QObject(&window), window_(wind
     // the only ones its names find.
     preview_ = std::make_unique<TfrmPreview>(std::move(setup));
 
-    window.commands().set(Command::Preview, [this] { openPreview(); });
-    window.commands().set(Command::PrintPosition, [this] { openPrintPosition(); });
 }
 
 PrintWindows::~PrintWindows() = default;

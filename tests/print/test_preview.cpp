@@ -471,4 +471,4 @@ void TestPreview::placementAndCaptionFromTheSettings()
 }
 
 QTEST_MAIN(TestPreview)
-#include "tst_preview.moc"
+#include "test_preview.moc"

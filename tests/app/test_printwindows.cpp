@@ -1,6 +1,6 @@
 // The preview window and the print position dialog as the main window opens them: from the File
 // menu and the tool bar, on the current sheet and the program's calibration.
-#include "../app/windowfixture.h"
+#include "windowfixture.h"
 #include "print/offsetfield.h"
 #include "print/previewwindow.h"
 #include "print/printpositiondialog.h"
@@ -63,7 +63,7 @@ void TestPrintWindows::previewFromMenuAndToolBar()
         if (fromMenu)
             f.trigger(QStringLiteral("PrintPreview1"));
         else
-            f.window->toolAction(132)->trigger();
+            f.window->toolAction(Command::Preview)->trigger();
     };
     int zoomSeen = 0;
     QString labelSeen;
@@ -96,7 +96,7 @@ void TestPrintWindows::printPositionFromMenuAndToolBar()
         if (fromMenu)
             f.trigger(QStringLiteral("I1"));
         else
-            f.window->toolAction(131)->trigger();
+            f.window->toolAction(Command::PrintPosition)->trigger();
     };
     const bool opened = runModal<TfrmSettei>(open, [](TfrmSettei& dialog) {
         dialog.jyogeField()->setText(QStringLiteral("30"));
@@ -112,4 +112,4 @@ void TestPrintWindows::printPositionFromMenuAndToolBar()
 }
 
 QTEST_MAIN(TestPrintWindows)
-#include "tst_printwindows.moc"
+#include "test_printwindows.moc"

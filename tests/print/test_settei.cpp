@@ -430,4 +430,4 @@ void TestSettei::controlsAndTexts()
 }
 
 QTEST_MAIN(TestSettei)
-#include "tst_settei.moc"
+#include "test_settei.moc"
