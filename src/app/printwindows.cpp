@@ -13,8 +13,20 @@
 
 namespace cs {
 
-PrintWindows::PrintWindows(TfrmPrint30& window) : QObject(&window), window_(window)
+PrintWindows::PrintWindows(TfrmPrint30& window) : QObject(&window), window_(window) {}
+
+TfrmPreview& PrintWindows::preview()
 {
+    // Made at its first showing, not at start-up: the first paint of the main window does not
+    // show it, and its printer may have to ask the print service.
+    if (!preview_)
+        makePreview();
+    return *preview_;
+}
+
+void PrintWindows::makePreview()
+{
+    TfrmPrint30& window = window_;
     // The preview's page, its print dialog and its jobs are all of one printer.
     PrintDialogs* dialogs = window.desktop().printDialogs;
     QPrinter* printer = nullptr;
@@ -68,7 +80,7 @@ void keepAbove(QWidget& dialog, QWidget& owner)
 
 void PrintWindows::openPreview()
 {
-    keepAbove(*preview_, window_);
+    keepAbove(preview(), window_);
     preview_->openPreview();
     window_.activateWindow();
 }

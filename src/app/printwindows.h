@@ -1,5 +1,6 @@
 // The preview window and the print position dialog on the main window's commands. The preview
-// is made once, at start-up, and kept hidden between showings; the dialog is made for each use.
+// is made once, at its first showing, and kept hidden between showings; the dialog is made for
+// each use.
 #pragma once
 
 #include <QObject>
@@ -22,11 +23,13 @@ public:
     explicit PrintWindows(TfrmPrint30& window);
     ~PrintWindows() override;
 
-    TfrmPreview& preview() { return *preview_; }
+    TfrmPreview& preview();
     void openPreview();
     void openPrintPosition();
 
 private:
+    void makePreview();
+
     TfrmPrint30& window_;
     std::unique_ptr<QPrinter> ownPrinter_;
     std::unique_ptr<QPrinterDevice> device_;
