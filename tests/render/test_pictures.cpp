@@ -386,6 +386,11 @@ private slots:
         put16(declared, int(sof) + 5, 0x1027);  // 10000 high and wide, big-endian
         put16(declared, int(sof) + 7, 0x1027);
         QTest::newRow("progressive CMYK JPEG declaring 10000 x 10000") << "declared.jpg" << declared << "大きすぎる";
+        QByteArray baseline = jpegBytes(JpegKind::Grey, 16, 16, qRgb(1, 2, 3));
+        const qsizetype sof0 = baseline.indexOf("\xFF\xC0");
+        put16(baseline, int(sof0) + 5, 0x1027);
+        put16(baseline, int(sof0) + 7, 0x1027);
+        QTest::newRow("JPEG declaring 10000 x 10000 in a few hundred bytes") << "few.jpg" << baseline << "途中で終わって";
     }
 
     // A picture that cannot be decoded whole is refused: never rows the decoder did not write.
