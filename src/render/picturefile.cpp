@@ -311,6 +311,9 @@ PictureFile readBmpFile(const QString& path)
     const BmpCheck check = checkBmpStructure(data);
     if (!check.damage.isEmpty())
         return damaged(check.damage);
+    // Qt cannot tell the size of every kind it does not decode itself; the header can.
+    if (check.width > 0 && !sizeAcceptable(check.width, check.height))
+        return failure(tooLarge(check.width, check.height));
     QImage image;
     if (check.runLength) {
         QString damage;

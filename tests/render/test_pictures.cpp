@@ -375,6 +375,8 @@ private slots:
         const std::vector<QRgb> palette{qRgb(0, 0, 0), qRgb(255, 0, 0)};
         QTest::newRow("RLE8 BMP without its end marker")
             << "noend.bmp" << rleBmpBytes(8, 4, 4, palette, QByteArray::fromHex("04010000" "0401")) << "途中で終わって";
+        QTest::newRow("RLE4 BMP declaring 16777454 x 256")
+            << "wide4.bmp" << rleBmpBytes(4, 16777454, 256, palette, QByteArray::fromHex("04120001")) << "大きすぎる";
         QTest::newRow("RLE8 BMP, a run past the edge")
             << "wide.bmp" << rleBmpBytes(8, 4, 4, palette, QByteArray::fromHex("05010001")) << "はみ出して";
         const QByteArray jpeg = jpegBytes(JpegKind::Rgb, 64, 64, qRgb(30, 60, 90));
