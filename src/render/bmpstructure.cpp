@@ -1,5 +1,7 @@
 #include "bmpstructure.h"
 
+#include "picturefile.h"
+
 #include <cstdlib>
 
 namespace cs {
@@ -81,6 +83,8 @@ BmpCheck checkBmpStructure(const QByteArrayView data)
     Header h;
     if (!readHeader(data, h, check.damage) || h.width <= 0 || h.height == 0)
         return check;
+    check.width = h.width;
+    check.height = std::llabs(h.height);
     if (h.colours > 256 || h.paletteStart + h.colours * h.paletteEntryBytes > data.size()) {
         check.damage = cutShort();
         return check;
@@ -120,6 +124,10 @@ QImage decodeRunLengthBmp(const QByteArrayView data, QString& damage)
         || h.height <= 0) {
         if (damage.isEmpty())
             damage = QStringLiteral("圧縮の指定が正しくありません");
+        return QImage();
+    }
+    if (h.width * h.height > MaxPicturePixels) {
+        damage = QStringLiteral("画像が大きすぎます");
         return QImage();
     }
     const bool four = h.compression == BiRle4;

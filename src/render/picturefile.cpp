@@ -100,12 +100,9 @@ void jpegMessage(j_common_ptr cinfo, int level)
     }
 }
 
-// What libjpeg itself takes for a multi-scan (progressive) picture: every coefficient of every
-// component is held until the last scan, two bytes each. Known before anything is allocated.
-qint64 jpegCoefficientBytes(const jpeg_decompress_struct& cinfo)
+// The 8 x 8 blocks of all components together, from the header alone.
+qint64 jpegBlocks(const jpeg_decompress_struct& cinfo)
 {
-    if (!cinfo.progressive_mode && !cinfo.buffered_image)
-        return 0;
     int maxH = 1, maxV = 1;
     for (int c = 0; c < cinfo.num_components; ++c) {
         maxH = std::max(maxH, cinfo.comp_info[c].h_samp_factor);
@@ -116,9 +113,26 @@ qint64 jpegCoefficientBytes(const jpeg_decompress_struct& cinfo)
         const jpeg_component_info& comp = cinfo.comp_info[c];
         const qint64 blocksAcross = (qint64(cinfo.image_width) * comp.h_samp_factor + maxH * 8 - 1) / (maxH * 8);
         const qint64 blocksDown = (qint64(cinfo.image_height) * comp.v_samp_factor + maxV * 8 - 1) / (maxV * 8);
-        total += blocksAcross * blocksDown * 64 * 2;
+        total += blocksAcross * blocksDown;
     }
     return total;
+}
+
+// What libjpeg itself takes for a multi-scan (progressive) picture: every coefficient of every
+// component is held until the last scan, two bytes each. Known before anything is allocated.
+qint64 jpegCoefficientBytes(const jpeg_decompress_struct& cinfo)
+{
+    if (!cinfo.progressive_mode && !cinfo.buffered_image)
+        return 0;
+    return jpegBlocks(cinfo) * 64 * 2;
+}
+
+// Huffman coding spends at least one bit on every block (its DC code), so a file smaller than
+// that cannot hold the picture it declares: it was cut off, and is refused before the pixel
+// memory is taken. Arithmetic coding has no such floor.
+bool jpegTooShortForItsSize(const jpeg_decompress_struct& cinfo, qint64 fileBytes)
+{
+    return !cinfo.arith_code && fileBytes < jpegBlocks(cinfo) / 8;
 }
 
 // Adobe's encoders store CMYK inverted (0 is full ink); the Adobe marker tells them apart.
@@ -154,6 +168,12 @@ bool runJpegDecode(jpeg_decompress_struct& cinfo, JpegError& error, const QByteA
     if (!sizeAcceptable(cinfo.image_width, cinfo.image_height)
         || jpegCoefficientBytes(cinfo) > MaxJpegWorkingBytes) {
         message = tooLarge(cinfo.image_width, cinfo.image_height);
+        delete cmykRow;
+        jpeg_destroy_decompress(&cinfo);
+        return false;
+    }
+    if (jpegTooShortForItsSize(cinfo, data.size())) {
+        message = QStringLiteral("JPEG 画像として読み込めません（ファイルが途中で終わっています）。");
         delete cmykRow;
         jpeg_destroy_decompress(&cinfo);
         return false;
@@ -291,6 +311,9 @@ PictureFile readBmpFile(const QString& path)
     const BmpCheck check = checkBmpStructure(data);
     if (!check.damage.isEmpty())
         return damaged(check.damage);
+    // Qt cannot tell the size of every kind it does not decode itself; the header can.
+    if (check.width > 0 && !sizeAcceptable(check.width, check.height))
+        return failure(tooLarge(check.width, check.height));
     QImage image;
     if (check.runLength) {
         QString damage;

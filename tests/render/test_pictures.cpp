@@ -372,6 +372,8 @@ private slots:
         const std::vector<QRgb> palette{qRgb(0, 0, 0), qRgb(255, 0, 0)};
         QTest::newRow("RLE8 BMP without its end marker")
             << "noend.bmp" << rleBmpBytes(8, 4, 4, palette, QByteArray::fromHex("04010000" "0401")) << "途中で終わって";
+        QTest::newRow("RLE4 BMP declaring 16777454 x 256")
+            << "wide4.bmp" << rleBmpBytes(4, 16777454, 256, palette, QByteArray::fromHex("04120001")) << "大きすぎる";
         QTest::newRow("RLE8 BMP, a run past the edge")
             << "wide.bmp" << rleBmpBytes(8, 4, 4, palette, QByteArray::fromHex("05010001")) << "はみ出して";
         const QByteArray jpeg = jpegBytes(JpegKind::Rgb, 64, 64, qRgb(30, 60, 90));
@@ -383,6 +385,11 @@ private slots:
         put16(declared, int(sof) + 5, 0x1027);  // 10000 high and wide, big-endian
         put16(declared, int(sof) + 7, 0x1027);
         QTest::newRow("progressive CMYK JPEG declaring 10000 x 10000") << "declared.jpg" << declared << "大きすぎる";
+        QByteArray baseline = jpegBytes(JpegKind::Grey, 16, 16, qRgb(1, 2, 3));
+        const qsizetype sof0 = baseline.indexOf("\xFF\xC0");
+        put16(baseline, int(sof0) + 5, 0x1027);
+        put16(baseline, int(sof0) + 7, 0x1027);
+        QTest::newRow("JPEG declaring 10000 x 10000 in a few hundred bytes") << "few.jpg" << baseline << "途中で終わって";
     }
 
     // A picture that cannot be decoded whole is refused: never rows the decoder did not write.
