@@ -2,11 +2,13 @@
 #include "application.h"
 #include "desktop/qtdialogs.h"
 #include "desktop/qtprintdialogs.h"
+#include "editor/session.h"
 #include "mainwindow.h"
 #include "print/qprinterdevice.h"
 #include "singleinstance.h"
 
 #include <QPrinter>
+#include <QTimer>
 
 int main(int argc, char** argv)
 {
@@ -26,5 +28,9 @@ int main(int argc, char** argv)
     cs::TfrmPrint30 frmPrint30(services);
     cs::InstanceServer server(&frmPrint30);
     frmPrint30.show();
+    // A book named on the command line (a double click in the file manager) opens once the
+    // window is up, so its messages have a window to stand over.
+    if (!app.bookToOpen().isEmpty())
+        QTimer::singleShot(0, &frmPrint30, [&] { frmPrint30.session().openBookFile(app.bookToOpen()); });
     return app.exec();
 }

@@ -40,10 +40,14 @@ void FileCommands::newSheetBook()
 void FileCommands::loadSheetBook()
 {
     const auto chosen = desktop_.files->openFile(openPath_, filter(), defaultSuffix());
-    if (!chosen)
-        return;
+    if (chosen)
+        loadSheetBookFrom(*chosen);
+}
+
+void FileCommands::loadSheetBookFrom(const QString& path)
+{
     const QString previousOpenPath = openPath_;
-    openPath_ = *chosen;
+    openPath_ = path;
     if (!QFileInfo::exists(openPath_)) {
         desktop_.prompts->error(QStringLiteral("ファイルが存在しません。"));
         return;

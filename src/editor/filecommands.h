@@ -28,6 +28,8 @@ public:
 
     void newSheetBook();
     void loadSheetBook();
+    // Open without the dialog, for a book named on the command line: the same checks and messages.
+    void loadSheetBookFrom(const QString& path);
     void saveSheetBook();
 
     const QString& openPath() const { return openPath_; }

@@ -202,6 +202,7 @@ void EditorSession::choosePhoneType(PhoneType type)
 
 void EditorSession::newBook() { files_.newSheetBook(); }
 void EditorSession::openBook() { files_.loadSheetBook(); }
+void EditorSession::openBookFile(const QString& path) { files_.loadSheetBookFrom(path); }
 void EditorSession::saveBook() { files_.saveSheetBook(); }
 void EditorSession::undo() { clipboard_.undo(); }
 void EditorSession::deselect() { clipboard_.clearClipboard(); }

@@ -64,6 +64,7 @@ public:
     // The commands of the File and Edit menus.
     void newBook();
     void openBook();
+    void openBookFile(const QString& path);
     void saveBook();
     void undo();
     void deselect();

@@ -44,6 +44,7 @@ private slots:
     void openThatFailsHalfWayLeavesEverythingAsItWas();
     void aFileThatEndsEarlyLoadsAndSaysWhere();
     void newForgetsTheSavePath();
+    void openingANamedBookAsksNoDialog();
     void saveFailure();
 };
 
@@ -225,6 +226,24 @@ void TestFileCommands::newForgetsTheSavePath()
     f.session.newBook();
     f.session.saveBook();
     VERIFY_DESKTOP(f.desktop);
+}
+
+// A book named on the command line: the Open command's checks and messages, without its dialog.
+void TestFileCommands::openingANamedBookAsksNoDialog()
+{
+    Fixture f;
+    SheetBook other = f.doc.book;
+    other.sheets[5].name = "five";
+    QVERIFY(writeSheetBook(f.path("named.tmr"), other) == std::nullopt);
+    f.desktop.expect(K::Error, "ファイルが存在しません。")
+        .expect(K::Information, "読込が終了しました。")
+        .expectFile(K::SaveFile, std::nullopt, f.path("named.tmr"));
+    f.session.openBookFile(f.path("missing.tmr"));
+    f.session.openBookFile(f.path("named.tmr"));
+    f.session.saveBook();
+    VERIFY_DESKTOP(f.desktop);
+    QCOMPARE(f.doc.book.sheets[5].name, QByteArray("five"));
+    QCOMPARE(f.caption, QStringLiteral("T＜named.tmr＞"));
 }
 
 void TestFileCommands::saveFailure()
