@@ -3,7 +3,10 @@
 #include "desktop/qtdialogs.h"
 #include "desktop/qtprintdialogs.h"
 #include "mainwindow.h"
+#include "editor/recoverycopy.h"
+#include "editor/session.h"
 #include "print/qprinterdevice.h"
+#include "recoveryoffer.h"
 #include "singleinstance.h"
 
 #include <QPrinter>
@@ -13,6 +16,8 @@ int main(int argc, char** argv)
     cs::CardScriberApplication app(argc, argv);
     if (cs::raiseRunningInstance())
         return 0;
+    // Another instance showing a file does not come forward, but its work is its own to recover.
+    const bool alone = !cs::instanceRunning();
     cs::enterWorkFolder(cs::runsInstalled());
     cs::QtDesktop desktop;
     app.setPrompts(&desktop.prompts);
@@ -24,7 +29,14 @@ int main(int argc, char** argv)
     cs::Desktop services = desktop.desktop();
     services.printDialogs = &printDialogs;
     cs::TfrmPrint30 frmPrint30(services);
+    const QString recoveryFolder = cs::recoveryFolder();
+    cs::RecoveryCopy recovery(frmPrint30.session(), recoveryFolder);
     cs::InstanceServer server(&frmPrint30);
     frmPrint30.show();
-    return app.exec();
+    if (alone)
+        cs::offerRecovery(frmPrint30.session(), recovery, desktop.prompts, recoveryFolder);
+    const int code = app.exec();
+    // The window closes only through the quit question: an end the user chose, nothing to recover.
+    recovery.discard();
+    return code;
 }

@@ -17,6 +17,8 @@ struct FileCommandHost {
     std::function<void(const QString&)> setCaption;     // the window's caption
     std::function<void()> showBlankPicture;             // the sheet picture back to the blank one
     std::function<void()> showWholeSheet;
+    std::function<void()> bookChanged;                  // the book was replaced
+    std::function<void()> bookClean;                    // ... and equals a file or the fresh book
 };
 
 class FileCommands {
@@ -29,6 +31,9 @@ public:
     void newSheetBook();
     void loadSheetBook();
     void saveSheetBook();
+    // A whole book from elsewhere (a recovery copy) as the current one, tied to no file; Save
+    // proposes originalPath.
+    void adoptBook(SheetBook book, const QString& originalPath);
 
     const QString& openPath() const { return openPath_; }
     const QString& savePath() const { return savePath_; }
@@ -40,6 +45,11 @@ public:
 
 private:
     void bringToCleanState();
+    void call(const std::function<void()>& f) const
+    {
+        if (f)
+            f();
+    }
 
     EditorDocument& doc_;
     KeyClipboard& clipboard_;
