@@ -95,7 +95,6 @@ private slots:
         older.close();
 
         Instance next(dir.path());
-        const SheetBook fresh = next.session.document().book;
         next.desktop.expect(K::Error).expect(K::ConfirmYesNo, RestoreQuestion, Answer::Yes);
         QVERIFY(offerRecovery(next.session, *next.copy, next.desktop, dir.path()));
         VERIFY_DESKTOP(next.desktop);
