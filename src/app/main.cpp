@@ -2,9 +2,11 @@
 #include "application.h"
 #include "desktop/qtdialogs.h"
 #include "desktop/qtprintdialogs.h"
-#include "editor/session.h"
 #include "mainwindow.h"
+#include "editor/recoverycopy.h"
+#include "editor/session.h"
 #include "print/qprinterdevice.h"
+#include "recoveryoffer.h"
 #include "singleinstance.h"
 
 #include <QPrinter>
@@ -15,6 +17,8 @@ int main(int argc, char** argv)
     cs::CardScriberApplication app(argc, argv);
     if (cs::raiseRunningInstance())
         return 0;
+    // Another instance showing a file does not come forward, but its work is its own to recover.
+    const bool alone = !cs::instanceRunning();
     cs::enterWorkFolder(cs::runsInstalled());
     cs::QtDesktop desktop;
     app.setPrompts(&desktop.prompts);
@@ -26,11 +30,18 @@ int main(int argc, char** argv)
     cs::Desktop services = desktop.desktop();
     services.printDialogs = &printDialogs;
     cs::TfrmPrint30 frmPrint30(services);
+    const QString recoveryFolder = cs::recoveryFolder();
+    cs::RecoveryCopy recovery(frmPrint30.session(), recoveryFolder);
     cs::InstanceServer server(&frmPrint30);
     frmPrint30.show();
+    const bool restored = alone && cs::offerRecovery(frmPrint30.session(), recovery, desktop.prompts, recoveryFolder);
     // A book named on the command line (a double click in the file manager) opens once the
-    // window is up, so its messages have a window to stand over.
-    if (!app.bookToOpen().isEmpty())
+    // window is up, so its messages have a window to stand over. Restored work comes first: opening
+    // the file would replace it before the user could save it.
+    if (!restored && !app.bookToOpen().isEmpty())
         QTimer::singleShot(0, &frmPrint30, [&] { frmPrint30.session().openBookFile(app.bookToOpen()); });
-    return app.exec();
+    const int code = app.exec();
+    // The window closes only through the quit question: an end the user chose, nothing to recover.
+    recovery.discard();
+    return code;
 }

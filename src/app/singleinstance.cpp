@@ -47,6 +47,13 @@ bool raiseRunningInstance(const QString& socketName)
     return true;
 }
 
+bool instanceRunning(const QString& socketName)
+{
+    QLocalSocket socket;
+    socket.connectToServer(socketName);
+    return socket.waitForConnected(WaitMs);
+}
+
 InstanceServer::InstanceServer(QWidget* window, const QString& socketName)
     : QObject(window), window_(window), server_(new QLocalServer(this))
 {

@@ -16,6 +16,9 @@ QString instanceSocketName();
 // In the new process: true when a running instance was found and brought forward.
 bool raiseRunningInstance(const QString& socketName = instanceSocketName());
 
+// Whether any instance answers on the socket, whatever its window shows.
+bool instanceRunning(const QString& socketName = instanceSocketName());
+
 // In the running process: answers the questions of new processes about `window`.
 class InstanceServer : public QObject {
     Q_OBJECT

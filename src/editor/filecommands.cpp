@@ -35,6 +35,19 @@ void FileCommands::newSheetBook()
     host_.showWholeSheet();
     savePath_.clear();
     openPath_.clear();
+    call(host_.bookChanged);
+    call(host_.bookClean);
+}
+
+void FileCommands::adoptBook(SheetBook book, const QString& originalPath)
+{
+    host_.setCaption(host_.windowTitle());
+    bringToCleanState();
+    doc_.book = std::move(book);
+    host_.showWholeSheet();
+    savePath_ = originalPath;
+    openPath_ = originalPath;
+    call(host_.bookChanged);
 }
 
 void FileCommands::loadSheetBook()
@@ -76,6 +89,8 @@ void FileCommands::loadSheetBookFrom(const QString& path)
             host_.showWholeSheet();
             host_.setCaption(captionWithFile(host_.windowTitle(), openPath_));
             savePath_ = openPath_;
+            call(host_.bookChanged);
+            call(host_.bookClean);
         }
     }
     if (error) {
@@ -102,8 +117,10 @@ void FileCommands::saveSheetBook()
     {
         BusyScope busy(desktop_.busy);
         error = writeSheetBook(savePath_, doc_.book);
-        if (!error)
+        if (!error) {
             host_.setCaption(captionWithFile(host_.windowTitle(), savePath_));
+            call(host_.bookClean);
+        }
     }
     if (error) {
         desktop_.prompts->error(QStringLiteral("ファイルの保存に失敗しました。"));

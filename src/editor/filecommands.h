@@ -17,6 +17,8 @@ struct FileCommandHost {
     std::function<void(const QString&)> setCaption;     // the window's caption
     std::function<void()> showBlankPicture;             // the sheet picture back to the blank one
     std::function<void()> showWholeSheet;
+    std::function<void()> bookChanged;                  // the book was replaced
+    std::function<void()> bookClean;                    // ... and equals a file or the fresh book
 };
 
 class FileCommands {
@@ -31,6 +33,9 @@ public:
     // Open without the dialog, for a book named on the command line: the same checks and messages.
     void loadSheetBookFrom(const QString& path);
     void saveSheetBook();
+    // A whole book from elsewhere (a recovery copy) as the current one, tied to no file; Save
+    // proposes originalPath.
+    void adoptBook(SheetBook book, const QString& originalPath);
 
     const QString& openPath() const { return openPath_; }
     const QString& savePath() const { return savePath_; }
@@ -42,6 +47,11 @@ public:
 
 private:
     void bringToCleanState();
+    void call(const std::function<void()>& f) const
+    {
+        if (f)
+            f();
+    }
 
     EditorDocument& doc_;
     KeyClipboard& clipboard_;

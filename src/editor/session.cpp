@@ -15,7 +15,8 @@ EditorSession::EditorSession(const Desktop& desktop, QObject* parent)
                                  closeKeyEditor();
                                  setPicture(blankSheetPicture());
                              },
-                             [this] { showWholeSheet(); }})
+                             [this] { showWholeSheet(); }, [this] { emit bookChanged(); },
+                             [this] { emit bookClean(); }})
 {
     clipboard_.setDisplay(SheetDisplay{[this](int p) { emit keyChanged(p); }, [this] { emit selectionChanged(); },
                                        [this] { showSheetHeaderClosingEditor(); },
@@ -160,6 +161,7 @@ void EditorSession::writeKeyLines(const KeyLines& lines, bool recordUndo)
         clipboard_.recordKeyUndo(UndoKind::Text, key);
     key.line1 = lines.line1;
     key.line2 = lines.line2;
+    emit bookChanged();
 }
 
 void EditorSession::commitKeyText(const std::optional<KeyLines>& typed)
@@ -183,8 +185,10 @@ void EditorSession::storeSheetName(const QString& text)
     // survive a trip through Unicode.
     if (text == cp932::toDisplay(sheet.name))
         return;
-    if (const auto bytes = cp932::encode(text))
+    if (const auto bytes = cp932::encode(text); bytes && *bytes != sheet.name) {
         sheet.name = *bytes;
+        emit bookChanged();
+    }
 }
 
 void EditorSession::choosePhoneType(PhoneType type)
@@ -196,23 +200,39 @@ void EditorSession::choosePhoneType(PhoneType type)
         doc_.state.keyNumberOffset = keyNumberOffsetFor(type);
         showSheetHeader();
         emit keysChanged();
+        emit bookChanged();
     }
     emit selectionChanged();
+}
+
+template <typename Command>
+void EditorSession::changingBook(Command command)
+{
+    // The clipboard commands decide for themselves whether they write (an empty paste does
+    // not); comparing the whole book is cheap beside a user's command.
+    const SheetBook before = doc_.book;
+    command();
+    if (!(doc_.book == before))
+        emit bookChanged();
 }
 
 void EditorSession::newBook() { files_.newSheetBook(); }
 void EditorSession::openBook() { files_.loadSheetBook(); }
 void EditorSession::openBookFile(const QString& path) { files_.loadSheetBookFrom(path); }
 void EditorSession::saveBook() { files_.saveSheetBook(); }
-void EditorSession::undo() { clipboard_.undo(); }
+void EditorSession::restoreBook(SheetBook book, const QString& originalPath)
+{
+    files_.adoptBook(std::move(book), originalPath);
+}
+void EditorSession::undo() { changingBook([this] { clipboard_.undo(); }); }
 void EditorSession::deselect() { clipboard_.clearClipboard(); }
 void EditorSession::copyFormat() { clipboard_.copyFormat(); }
-void EditorSession::pasteFormat() { clipboard_.pasteFormat(); }
+void EditorSession::pasteFormat() { changingBook([this] { clipboard_.pasteFormat(); }); }
 void EditorSession::copy() { clipboard_.copyKey(KeyCopyMode::Copy); }
-void EditorSession::cut() { clipboard_.copyKey(KeyCopyMode::Cut); }
-void EditorSession::paste() { clipboard_.pasteKey(); }
+void EditorSession::cut() { changingBook([this] { clipboard_.copyKey(KeyCopyMode::Cut); }); }
+void EditorSession::paste() { changingBook([this] { clipboard_.pasteKey(); }); }
 void EditorSession::copyAll() { clipboard_.copyAllKeys(AllCopyMode::CopyAll); }
-void EditorSession::cutAll() { clipboard_.copyAllKeys(AllCopyMode::CutAll); }
-void EditorSession::pasteAll() { clipboard_.pasteAllKeys(); }
+void EditorSession::cutAll() { changingBook([this] { clipboard_.copyAllKeys(AllCopyMode::CutAll); }); }
+void EditorSession::pasteAll() { changingBook([this] { clipboard_.pasteAllKeys(); }); }
 
 } // namespace cs

@@ -76,8 +76,16 @@ public:
     void copyAll();
     void cutAll();
     void pasteAll();
+    // A book brought back from a recovery copy: it names no file, and Save proposes the file it
+    // came from (empty for a book never saved).
+    void restoreBook(SheetBook book, const QString& originalPath);
 
 signals:
+    // Any command wrote the book: what Save would write may differ now.
+    void bookChanged();
+    // New, Open or Save left the book equal to a file or to the fresh book.
+    void bookClean();
+
     // Sheet number, name, placement and the phone type buttons of the current sheet.
     void headerChanged();
     // The phone type shown changed: outline, visible cells, key numbers.
@@ -101,6 +109,9 @@ private:
     void showPicture();
     void setPicture(const QImage& picture);
     void showSheetHeaderClosingEditor();
+    // Runs a command that may write the book and reports whether it did.
+    template <typename Command>
+    void changingBook(Command command);
 
     Desktop desktop_;
     EditorDocument doc_;

@@ -1,0 +1,31 @@
+#include "recoveryfiles.h"
+
+#include <QDir>
+#include <QRegularExpression>
+
+namespace cs {
+
+QString recoveryFolder()
+{
+    QString state = qEnvironmentVariable("XDG_STATE_HOME");
+    // The base directory specification ignores a relative path.
+    if (state.isEmpty() || QDir::isRelativePath(state))
+        state = QDir::homePath() + QStringLiteral("/.local/state");
+    return state + QStringLiteral("/cardscriber");
+}
+
+RecoveryFiles::RecoveryFiles(const QString& folder, const QString& id)
+    : copy(folder + QLatin1Char('/') + id + copySuffix()),
+      origin(folder + QLatin1Char('/') + id + QStringLiteral(".origin")),
+      lock(folder + QLatin1Char('/') + id + QStringLiteral(".lock"))
+{
+}
+
+QString RecoveryFiles::idOf(const QString& copyFileName)
+{
+    static const QRegularExpression name(QStringLiteral("^(\\d+-\\d+)\\.tmr$"));
+    const QRegularExpressionMatch match = name.match(copyFileName);
+    return match.hasMatch() ? match.captured(1) : QString();
+}
+
+} // namespace cs
