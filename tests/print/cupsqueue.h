@@ -12,7 +12,9 @@
 #include <QStandardPaths>
 #include <QThread>
 
+#include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 namespace printtest {
@@ -42,6 +44,11 @@ public:
     QString setUp(const QString& queueName)
     {
         name_ = queueName;
+        // Test runs of other checkouts on this machine share the scheduler: one that started it
+        // would stop it under another's feet, so the runs take turns.
+        lockFd_ = ::open("/tmp/cardscriber-print-tests.lock", O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+        if (lockFd_ >= 0)
+            ::flock(lockFd_, LOCK_EX);
         if (QStandardPaths::findExecutable(QStringLiteral("lpstat")).isEmpty())
             return QStringLiteral("the CUPS client tools are not installed (scripts/install-deps)");
         if (!schedulerRunning()) {
@@ -97,6 +104,10 @@ public:
                 scheduler_.kill();
                 scheduler_.waitForFinished();
             }
+        }
+        if (lockFd_ >= 0) {
+            ::close(lockFd_);
+            lockFd_ = -1;
         }
     }
 
@@ -177,6 +188,7 @@ private:
     QString outputFolder_;
     QProcess scheduler_;
     bool added_ = false;
+    int lockFd_ = -1;
     QStringList written_;
 };
 
