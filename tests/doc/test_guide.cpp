@@ -87,4 +87,4 @@ void GuideTest::windowPicturesHaveTheRealWindowsSize()
 }
 
 QTEST_MAIN(GuideTest)
-#include "tst_guide.moc"
+#include "test_guide.moc"
