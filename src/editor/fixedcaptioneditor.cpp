@@ -167,6 +167,7 @@ bool TfrmKotei::event(QEvent* event)
     if (event->type() == QEvent::Show && !settingsRead_) {
         settingsRead_ = true;
         readSettings();
+        button2_->setFocus(Qt::OtherFocusReason);
     }
     return QDialog::event(event);
 }
