@@ -6,7 +6,9 @@
 #include "render/renderer.h"
 #include "windowfixture.h"
 
+#include <QClipboard>
 #include <QComboBox>
+#include <QMimeData>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPainter>
@@ -276,13 +278,25 @@ private slots:
     {
         TfrmKotei dialog(f.window->workDir(), f.window->session(), f.window->desktop(), f.window.get());
         dialog.show();
+        dialog.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
         QLineEdit* field = dialog.field(7);
         field->setFocus();
+        QTRY_VERIFY(field->hasFocus());
         field->selectAll();
         typeText(field, QStringLiteral("一二三四五六七八九十十"));
         QCOMPARE(field->text(), QStringLiteral("一二三四五六七八九十"));
         field->clear();
         typeText(field, QStringLiteral("a😀b"));
+        QCOMPARE(field->text(), QStringLiteral("ab"));
+        QCOMPARE(field->palette().color(QPalette::Base), skyBlue());
+
+        // A clipboard holding no text leaves the selected text alone.
+        auto* picture = new QMimeData;
+        picture->setImageData(QImage(2, 2, QImage::Format_RGB32));
+        QGuiApplication::clipboard()->setMimeData(picture);
+        field->selectAll();
+        QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
         QCOMPARE(field->text(), QStringLiteral("ab"));
         dialog.reject();
     }
