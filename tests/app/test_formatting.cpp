@@ -4,10 +4,12 @@
 #include "editor/fixedcaptioneditor.h"
 #include "model/sheetbookfile.h"
 #include "render/renderer.h"
+#include "testfiles.h"
 #include "windowfixture.h"
 
 #include <QClipboard>
 #include <QComboBox>
+#include <QFile>
 #include <QMimeData>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -274,6 +276,28 @@ private slots:
         QVERIFY(defaults());
     }
 
+    void captionEditorTakesPlaceAndTitleFromTheSettings()
+    {
+        const QString ini = f.window->workDir() + MainSettingsFile;
+        // "固定" and "文字" in code page 932.
+        QVERIFY(test::writeFile(ini, "[Kotei]\r\nTop=60\r\nLeft=90\r\nCaption=\x8c\xc5\x92\xe8\x95\xb6\x8e\x9a\r\n"));
+        const int busyBefore = f.desktop->busyCalls;
+        {
+            TfrmKotei dialog(f.window->workDir(), f.window->session(), f.window->desktop(), f.window.get());
+            dialog.show();
+            QCOMPARE(dialog.windowTitle(), QStringLiteral("固定文字"));
+            QCOMPARE(dialog.pos(), QPoint(90, 60));
+            QVERIFY(f.desktop->busyCalls > busyBefore);
+            QCOMPARE(f.desktop->busyDepth, 0);
+            dialog.move(30, 40);
+            dialog.close();
+        }
+        QFile file(ini);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray written = file.readAll();
+        QVERIFY2(written.contains("Top=40") && written.contains("Left=30"), written.constData());
+    }
+
     void captionFieldsRefuseWhatTheyCannotHold()
     {
         TfrmKotei dialog(f.window->workDir(), f.window->session(), f.window->desktop(), f.window.get());
@@ -298,6 +322,17 @@ private slots:
         field->selectAll();
         QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
         QCOMPARE(field->text(), QStringLiteral("ab"));
+
+        // Round the focus order: from the top field down to register, and back up.
+        dialog.field(5)->setFocus();
+        QTRY_VERIFY(dialog.field(5)->hasFocus());
+        press(Qt::Key_Down);
+        QCOMPARE(QApplication::focusWidget(), dialog.findChild<QWidget*>(QStringLiteral("Button2")));
+        press(Qt::Key_Up);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(dialog.field(5)));
+        press(Qt::Key_Up);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(dialog.field(6)));
+        QCOMPARE(field->palette().color(QPalette::Base), QApplication::palette().color(QPalette::Base));
         dialog.reject();
     }
 };
