@@ -3,6 +3,7 @@
 #include "commandbindings.h"
 #include "desktop/printerfonts.h"
 #include "desktop/prompts.h"
+#include "editor/fixedcaptioneditor.h"
 #include "editor/session.h"
 #include "editor/sheetview.h"
 #include "helpfile.h"
@@ -39,8 +40,8 @@ using W = TfrmPrint30;
 constexpr auto Keeps = EditorRule::KeepsEditor;
 constexpr auto Closes = EditorRule::ClosesEditor;
 
-// What every command runs. The entries marked "to come" are where the sheet dialogs, the fixed
-// caption editor, pictures and key formatting plug in.
+// What every command runs. The entries marked "to come" are where the sheet dialogs and pictures
+// plug in.
 constexpr std::array<CommandBinding, CommandCount> Bindings = {{
     {Command::New, Closes, &S::newBook},
     {Command::Open, Closes, &S::openBook},
@@ -61,27 +62,27 @@ constexpr std::array<CommandBinding, CommandCount> Bindings = {{
     {Command::CopyAll, Keeps, &S::copyAll},
     {Command::CutAll, Keeps, &S::cutAll},
     {Command::PasteAll, Keeps, &S::pasteAll},
-    {Command::EditFixedCaptions, Closes, nullptr, nullptr, true},
+    {Command::EditFixedCaptions, Closes, nullptr, &W::editFixedCaptions},
     {Command::Help, Closes, nullptr, &W::openHelp},
     {Command::Version, Closes, nullptr, &W::showVersion},
     {Command::SelectBackground, Closes, nullptr, nullptr, true},
     {Command::RemoveBackground, Closes, nullptr, nullptr, true},
-    {Command::KeyBackColor, Keeps, nullptr, nullptr, true},
-    {Command::KeyTextColor, Keeps, nullptr, nullptr, true},
-    {Command::KeyFont, Keeps, nullptr, nullptr, true},
-    {Command::FixedFont, Closes, nullptr, nullptr, true},
-    {Command::FixedTextColor, Closes, nullptr, nullptr, true},
-    {Command::FontLarger, Keeps, nullptr, nullptr, true},
-    {Command::FontSmaller, Keeps, nullptr, nullptr, true},
-    {Command::Bold, Keeps, nullptr, nullptr, true},
-    {Command::Italic, Keeps, nullptr, nullptr, true},
-    {Command::Underline, Keeps, nullptr, nullptr, true},
-    {Command::AlignLeft, Keeps, nullptr, nullptr, true},
-    {Command::AlignCenter, Keeps, nullptr, nullptr, true},
-    {Command::AlignRight, Keeps, nullptr, nullptr, true},
-    {Command::LayoutTop, Keeps, nullptr, nullptr, true},
-    {Command::LayoutMiddle, Keeps, nullptr, nullptr, true},
-    {Command::LayoutBottom, Keeps, nullptr, nullptr, true},
+    {Command::KeyBackColor, Keeps, &S::chooseKeyBackColor},
+    {Command::KeyTextColor, Keeps, &S::chooseKeyTextColor},
+    {Command::KeyFont, Keeps, &S::chooseKeyFont},
+    {Command::FixedFont, Closes, &S::chooseFixedFont},
+    {Command::FixedTextColor, Closes, &S::chooseFixedTextColor},
+    {Command::FontLarger, Keeps, &S::enlargeKeyFont},
+    {Command::FontSmaller, Keeps, &S::shrinkKeyFont},
+    {Command::Bold, Keeps, &S::toggleBold},
+    {Command::Italic, Keeps, &S::toggleItalic},
+    {Command::Underline, Keeps, &S::toggleUnderline},
+    {Command::AlignLeft, Keeps, &S::alignLeft},
+    {Command::AlignCenter, Keeps, &S::alignCenter},
+    {Command::AlignRight, Keeps, &S::alignRight},
+    {Command::LayoutTop, Keeps, &S::layoutTop},
+    {Command::LayoutMiddle, Keeps, &S::layoutMiddle},
+    {Command::LayoutBottom, Keeps, &S::layoutBottom},
 }};
 static_assert(wellFormed(Bindings), "every command once, in order, with its work or marked as to come");
 
@@ -266,7 +267,12 @@ void TfrmPrint30::startUp()
     const QScreen* screen = QGuiApplication::primaryScreen();
     settings_ = readMainWindowSettings(workDir_, screen ? screen->size() : QSize(), placement);
     session_->setTitle(settings_.windowTitle);
-    printerFonts_ = cs::printerFonts();
+    PrinterFontLists fonts{allPrinterFontNames(), {}};
+    for (const QString& name : fonts.all)
+        if (isPrinterFontUsable(name))
+            fonts.usable << name;
+    printerFonts_ = fonts.usable;
+    session_->setPrinterFonts(fonts);
     view_->setFontNames(printerFonts_);
     session_->start();
 }
@@ -293,6 +299,14 @@ void TfrmPrint30::openPreview()
 void TfrmPrint30::openPrintPosition()
 {
     printWindows_->openPrintPosition();
+}
+
+void TfrmPrint30::editFixedCaptions()
+{
+    TfrmKotei dialog(workDir_, *session_, desktop_, this);
+    dialog.exec();
+    // However it closed: the captions and the group caption shown again.
+    session_->showFixedLabels();
 }
 
 void TfrmPrint30::openHelp()

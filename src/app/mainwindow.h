@@ -60,6 +60,8 @@ public:
     void printCurrentSheet();
     void openPreview();
     void openPrintPosition();
+    // The fixed caption editor, modal; the captions are shown again however it closes.
+    void editFixedCaptions();
     void openHelp();
     void showVersion();
 

@@ -70,6 +70,20 @@ QStringList printerFonts()
     return usable;
 }
 
+QStringList familyNamesOf(const QString& name)
+{
+    QStringList names;
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(name.toUtf8().constData()));
+    forEachFont(pattern, [&names](FcPattern* font) {
+        for (const QString& n : familyNames(font))
+            if (!names.contains(n))
+                names << n;
+    });
+    FcPatternDestroy(pattern);
+    return names;
+}
+
 QString japaneseFamilyName(const QString& family)
 {
     QString result = family;

@@ -17,6 +17,9 @@ bool isPrinterFontUsable(const QString& name);
 // allPrinterFontNames() narrowed to the usable names.
 QStringList printerFonts();
 
+// Every name, in every language, of the fonts that have this family name.
+QStringList familyNamesOf(const QString& name);
+
 // The first name of the family that passes isPrinterFontUsable, or the family itself.
 QString japaneseFamilyName(const QString& family);
 

@@ -10,6 +10,7 @@
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontDatabase>
 #include <QFontDialog>
 #include <QFileSystemModel>
 #include <QGridLayout>
@@ -207,7 +208,16 @@ std::optional<Color> QtChoiceDialogs::chooseColor(Color initial)
 
 std::optional<FontChoice> QtChoiceDialogs::chooseFont(const FontChoice& initial)
 {
-    QFont font(initial.name);
+    // The dialog finds a family only under the name it lists it by, which may be the Latin one.
+    QString family = initial.name;
+    const QStringList listed = QFontDatabase::families();
+    if (!listed.contains(family))
+        for (const QString& name : familyNamesOf(family))
+            if (listed.contains(name)) {
+                family = name;
+                break;
+            }
+    QFont font(family);
     font.setPointSize(initial.size > 0 ? initial.size : 9);
     applyFontStyle(font, initial.style);
     bool ok = false;
@@ -221,6 +231,17 @@ std::optional<FontChoice> QtChoiceDialogs::chooseFont(const FontChoice& initial)
     result.color = initial.color;
     result.size = chosen.pointSize() > 0 ? chosen.pointSize() : initial.size;
     result.style = fontStyleOf(chosen);
+    // The dialog lists only the styles a family has; with no bold or italic face on offer, the
+    // user could not have kept that style, so the initial one stays.
+    const auto offers = [family = chosen.family()](bool bold) {
+        for (const QString& style : QFontDatabase::styles(family))
+            if (bold ? QFontDatabase::weight(family, style) >= QFont::DemiBold : QFontDatabase::italic(family, style))
+                return true;
+        return false;
+    };
+    for (const auto [flag, bold] : {std::pair{FontStyle::Bold, true}, std::pair{FontStyle::Italic, false}})
+        if (!offers(bold))
+            result.style = static_cast<FontStyleSet>((result.style & ~flag) | (initial.style & flag));
     return result;
 }
 

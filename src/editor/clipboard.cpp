@@ -61,6 +61,7 @@ KeyCell defaultKey()
 void KeyClipboard::setAvailability(std::optional<bool> paste, std::optional<bool> formatPaste,
                                    std::optional<bool> pasteAll, std::optional<bool> deselect, std::optional<bool> undo)
 {
+    ++changes_;
     const EditAvailability before = available_;
     if (paste)
         available_.paste = *paste;

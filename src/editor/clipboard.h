@@ -86,6 +86,9 @@ public:
     AllCopyMode allCopyMode() const { return allCopyMode_; }
     bool formatCopied() const { return formatCopied_; }
     UndoKinds undoKinds() const { return undoKinds_; }
+    // Counts every command that changed the clipboard or the undo record, so a command can tell
+    // that the record it made is still the last one.
+    std::uint64_t changeCount() const { return changes_; }
 
 private:
     // Back to the empty clipboard state, with the undo record holding only `kinds`.
@@ -128,6 +131,7 @@ private:
     FixedLabel fixedUndoValues_;
     int fixedUndoSheet_ = 1;
     int fixedUndoLabel_ = 7;
+    std::uint64_t changes_ = 0;
 };
 
 } // namespace cs

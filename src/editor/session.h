@@ -8,6 +8,8 @@
 #include "desktop/dialogs.h"
 #include "document.h"
 #include "filecommands.h"
+#include "fixedcaptions.h"
+#include "keyformatting.h"
 #include "keytext.h"
 
 #include <QImage>
@@ -80,6 +82,36 @@ public:
     // came from (empty for a book never saved).
     void restoreBook(SheetBook book, const QString& originalPath);
 
+    // Formatting of the selected key and of the fixed captions (defined in sessionformatting.cpp).
+    void setPrinterFonts(const PrinterFontLists& fonts) { fonts_ = fonts; }
+    const PrinterFontLists& printerFonts() const { return fonts_; }
+    void chooseKeyBackColor();
+    void chooseKeyTextColor();
+    void chooseKeyFont();
+    void setKeyFontName(const QString& text);
+    void setKeyFontSize(const QString& text);
+    void enlargeKeyFont();
+    void shrinkKeyFont();
+    void toggleBold();
+    void toggleItalic();
+    void toggleUnderline();
+    void setKeyAlignment(TextAlignment alignment);
+    void setKeyLayout(TextLayout layout);
+    void alignLeft();
+    void alignCenter();
+    void alignRight();
+    void layoutTop();
+    void layoutMiddle();
+    void layoutBottom();
+    void selectFixedCaption(int label);
+    void setFixedFontName(const QString& text);
+    void setFixedFontSize(const QString& text);
+    void chooseFixedFont();
+    void chooseFixedTextColor();
+    FixedCaptionTexts fixedCaptionTexts() const;
+    void setFixedCaptionTexts(const FixedCaptionTexts& texts);
+    void showFixedLabels();
+
 signals:
     // Any command wrote the book: what Save would write may differ now.
     void bookChanged();
@@ -119,6 +151,13 @@ private:
     FileCommands files_;
     QString title_;
     QImage picture_;
+    PrinterFontLists fonts_;
+    KeyFormatting keyFormat_{FormatContext{doc_, clipboard_, desktop_, fonts_},
+                             KeyFormatting::Host{[this] { emit keyChanged(doc_.state.currentKey); },
+                                                 [this] { emit bookChanged(); }}};
+    FixedCaptions fixedCaptions_{FormatContext{doc_, clipboard_, desktop_, fonts_},
+                                 FixedCaptions::Host{[this] { emit fixedCaptionsChanged(); }, [this] { emit bookChanged(); },
+                                                     [this] { closeKeyEditor(); }}};
 };
 
 } // namespace cs

@@ -8,6 +8,7 @@
 #include <QGroupBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QToolTip>
 
 namespace cs {
@@ -57,6 +58,14 @@ QLabel* captionPanel(const QString& text, QWidget* parent, QRect geometry)
     label->setFrameShape(QFrame::Panel);
     label->setFrameShadow(QFrame::Raised);
     return label;
+}
+
+// What the model says, shown without it being reported back as a change by the user.
+void showText(QComboBox* box, const QString& text)
+{
+    const QSignalBlocker quiet(box);
+    if (box->currentText() != text)
+        box->setEditText(text);
 }
 
 } // namespace
@@ -141,6 +150,13 @@ SheetSettings::SheetSettings(QWidget* parent) : QObject(parent)
     radio(4, QStringLiteral("上端"), g2, {12, 17});
     radio(5, QStringLiteral("中央"), g2, {84, 17});
     radio(6, QStringLiteral("下端"), g2, {156, 17});
+    for (int n = 1; n <= 6; ++n)
+        connect(radios_[static_cast<size_t>(n)], &QRadioButton::toggled, this, [this, n](bool checked) {
+            if (checked)
+                emit alignmentChosen(n);
+        });
+    connect(keyFontName_, &QComboBox::currentTextChanged, this, &SheetSettings::keyFontNameEdited);
+    connect(keyFontSize_, &QComboBox::currentTextChanged, this, &SheetSettings::keyFontSizeEdited);
 
     koteiGroup_ = makeGroup(QStringLiteral("KoteiGroup"), QStringLiteral("[固定文字：]"), g5, QRect(6, 378, 244, 74));
     fixedFontName_ = comboBox(QStringLiteral("ComboBox3"), koteiGroup_, QRect(8, 20, 160, 22));
@@ -148,6 +164,8 @@ SheetSettings::SheetSettings(QWidget* parent) : QObject(parent)
     fixedFontSize_->addItems(FontSizes);
     fixedFontName_->installEventFilter(this);
     fixedFontSize_->installEventFilter(this);
+    connect(fixedFontName_, &QComboBox::currentTextChanged, this, &SheetSettings::fixedFontNameEdited);
+    connect(fixedFontSize_, &QComboBox::currentTextChanged, this, &SheetSettings::fixedFontSizeEdited);
     at(SettingsButton::FixedFont, makeButton(QStringLiteral("Button3"), QStringLiteral("フォント選択"), koteiGroup_, QRect(8, 46, 112, 24)));
     at(SettingsButton::FixedTextColor, makeButton(QStringLiteral("btnKotei"), QStringLiteral("文字色選択"), koteiGroup_, QRect(124, 46, 112, 24)));
 
@@ -175,8 +193,8 @@ void SheetSettings::showPhoneType(PhoneType type)
 
 void SheetSettings::showKeyFont(const KeyCell& key)
 {
-    keyFontName_->setEditText(cp932::toDisplay(key.fontName));
-    keyFontSize_->setEditText(QString::number(key.fontSize));
+    showText(keyFontName_, cp932::toDisplay(key.fontName));
+    showText(keyFontSize_, QString::number(key.fontSize));
 }
 
 void SheetSettings::showSelectedKey(int keyNumber, const KeyCell* key)
@@ -185,15 +203,22 @@ void SheetSettings::showSelectedKey(int keyNumber, const KeyCell* key)
     if (!key)
         return;
     showKeyFont(*key);
+    int horizontal = 2;
     switch (key->alignment) {
-    case TextAlignment::LeftJustify: radios_[1]->setChecked(true); break;
-    case TextAlignment::RightJustify: radios_[3]->setChecked(true); break;
-    case TextAlignment::Center: radios_[2]->setChecked(true); break;
+    case TextAlignment::LeftJustify: horizontal = 1; break;
+    case TextAlignment::RightJustify: horizontal = 3; break;
+    case TextAlignment::Center: horizontal = 2; break;
     }
+    int vertical = 5;
     switch (key->layout) {
-    case TextLayout::Top: radios_[4]->setChecked(true); break;
-    case TextLayout::Center: radios_[5]->setChecked(true); break;
-    case TextLayout::Bottom: radios_[6]->setChecked(true); break;
+    case TextLayout::Top: vertical = 4; break;
+    case TextLayout::Center: vertical = 5; break;
+    case TextLayout::Bottom: vertical = 6; break;
+    }
+    for (int n : {horizontal, vertical}) {
+        QRadioButton* r = radios_[static_cast<size_t>(n)];
+        const QSignalBlocker quiet(r);
+        r->setChecked(true);
     }
 }
 
@@ -204,8 +229,8 @@ void SheetSettings::showFixedCaptionTitle(const FixedLabel& label)
 
 void SheetSettings::showFixedCaptionFont(const FixedLabel& label)
 {
-    fixedFontName_->setEditText(cp932::toDisplay(label.fontName));
-    fixedFontSize_->setEditText(QString::number(label.fontSize));
+    showText(fixedFontName_, cp932::toDisplay(label.fontName));
+    showText(fixedFontSize_, QString::number(label.fontSize));
 }
 
 void SheetSettings::setFontNames(const QStringList& names)
@@ -213,6 +238,7 @@ void SheetSettings::setFontNames(const QStringList& names)
     QStringList sorted = names;
     sorted.sort();
     for (QComboBox* box : {keyFontName_, fixedFontName_}) {
+        const QSignalBlocker quiet(box);
         const QString text = box->currentText();
         box->clear();
         box->addItems(sorted);

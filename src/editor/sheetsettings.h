@@ -54,6 +54,13 @@ signals:
     // Gestures that close the key editor: a click in the name box, a placement button, the
     // focus arriving in a fixed caption font box.
     void editorClosingGesture();
+    // The format controls, as the user changes them: the texts of the font name and size boxes
+    // of the key and of the fixed caption, and the alignment radio button (1..6) just checked.
+    void keyFontNameEdited(const QString& text);
+    void keyFontSizeEdited(const QString& text);
+    void alignmentChosen(int radioNumber);
+    void fixedFontNameEdited(const QString& text);
+    void fixedFontSizeEdited(const QString& text);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -150,6 +150,8 @@ void SheetView::buildCanvas()
     for (size_t i = 0; i < kotei_.size(); ++i) {
         kotei_[i] = new FixedCaptionLabel(canvas_);
         kotei_[i]->setObjectName(QStringLiteral("Kotei") + twoDigits(static_cast<int>(i) + 1));
+        connect(kotei_[i], &FixedCaptionLabel::clicked, this,
+                [this, label = FixedCaptionPlaces[i].label] { session_.selectFixedCaption(label); });
     }
 
     QFont numberFont = canvas_->font();
@@ -216,6 +218,19 @@ void SheetView::connectSession()
     connect(settings_, &SheetSettings::phoneTypeChosen, s, &EditorSession::choosePhoneType);
     connect(settings_, &SheetSettings::nameLeft, s, &EditorSession::storeSheetName);
     connect(settings_, &SheetSettings::editorClosingGesture, s, &EditorSession::closeKeyEditor);
+    connect(settings_, &SheetSettings::keyFontNameEdited, s, &EditorSession::setKeyFontName);
+    connect(settings_, &SheetSettings::keyFontSizeEdited, s, &EditorSession::setKeyFontSize);
+    connect(settings_, &SheetSettings::fixedFontNameEdited, s, &EditorSession::setFixedFontName);
+    connect(settings_, &SheetSettings::fixedFontSizeEdited, s, &EditorSession::setFixedFontSize);
+    connect(settings_, &SheetSettings::alignmentChosen, s, [s](int n) {
+        static constexpr TextAlignment Horizontal[] = {TextAlignment::LeftJustify, TextAlignment::Center,
+                                                       TextAlignment::RightJustify};
+        static constexpr TextLayout Vertical[] = {TextLayout::Top, TextLayout::Center, TextLayout::Bottom};
+        if (n >= 1 && n <= 3)
+            s->setKeyAlignment(Horizontal[n - 1]);
+        else if (n >= 4 && n <= 6)
+            s->setKeyLayout(Vertical[n - 4]);
+    });
 }
 
 FixedCaptionLabel* SheetView::fixedCaption(int label) const
@@ -248,7 +263,8 @@ void SheetView::showKey(int p)
     label->setFont(keyFont(k.fontName, k.fontSize, k.fontStyle));
     if (p == editBoxAt_)
         dressEditBox(p);
-    settings_->showKeyFont(k);
+    if (p == s.currentKey)
+        settings_->showSelectedKey(n, &k);
 }
 
 void SheetView::dressEditBox(int p)
@@ -262,8 +278,11 @@ void SheetView::dressEditBox(int p)
     QTextOption option = editBox_->document()->defaultTextOption();
     option.setAlignment(horizontal(k.alignment));
     editBox_->document()->setDefaultTextOption(option);
-    editBox_->setPlainText(keyDisplayText(k));
-    editBox_->moveCursor(QTextCursor::Start);
+    // A format change leaves the text where it is, and the cursor with it.
+    if (editBox_->toPlainText() != keyDisplayText(k)) {
+        editBox_->setPlainText(keyDisplayText(k));
+        editBox_->moveCursor(QTextCursor::Start);
+    }
 }
 
 void SheetView::placeEditBox(int p)

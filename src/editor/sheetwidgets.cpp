@@ -3,6 +3,9 @@
 #include "model/cp932.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
@@ -242,8 +245,25 @@ void EntryField::focusOutEvent(QFocusEvent* event)
     emit left();
 }
 
+void EntryField::keyPressEvent(QKeyEvent* event)
+{
+    // Pasting a clipboard without text would only delete the selection.
+    const QClipboard* clipboard = QGuiApplication::clipboard();
+    if (event->matches(QKeySequence::Paste) && (!clipboard || clipboard->text().isEmpty())) {
+        event->accept();
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
 void EntryField::mouseReleaseEvent(QMouseEvent* event)
 {
+    // The middle button pastes the X selection, and would wipe the selected text with nothing.
+    if (event->button() == Qt::MiddleButton && QGuiApplication::clipboard()
+        && QGuiApplication::clipboard()->text(QClipboard::Selection).isEmpty()) {
+        event->accept();
+        return;
+    }
     QLineEdit::mouseReleaseEvent(event);
     if (event->button() == Qt::LeftButton) {
         emit clicked();

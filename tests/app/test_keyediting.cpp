@@ -408,6 +408,11 @@ private slots:
         typeText(QStringLiteral("経理"));
         if (control == QLatin1String("New1"))
             f.desktop->expect(K::ConfirmOkCancel, QStringLiteral("新規作成しますか？"), Answer::Cancel);
+        // The dialogs are cancelled; what counts is the editor's state as they open.
+        if (control == QLatin1String("Button3"))
+            f.desktop->expectFont(std::nullopt);
+        if (control == QLatin1String("btnKotei") || control == QLatin1String("btnColor"))
+            f.desktop->expectColor(std::nullopt);
         // The preview opens modally; what counts is that the editor was closed before it.
         if (control == QLatin1String("PrintPreview1"))
             closeModalWindowWhenOpen();

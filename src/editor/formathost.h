@@ -1,0 +1,56 @@
+// What the key and caption format commands need from the session they run in: the printer's
+// font names, the dialogs, and the session's ways of showing and announcing a change.
+#pragma once
+
+#include "clipboard.h"
+#include "desktop/dialogs.h"
+#include "document.h"
+
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+namespace cs {
+
+struct PrinterFontLists {
+    QStringList all;     // every font name the printer offers
+    QStringList usable;  // those with a double-byte character in their name
+};
+
+struct FormatContext {
+    EditorDocument& doc;
+    KeyClipboard& clipboard;
+    const Desktop& desktop;
+    const PrinterFontLists& fonts;
+};
+
+// Whole-number reading of a size box's text, as typed (surrounding blanks allowed).
+std::optional<long long> sizeBoxNumber(const QString& text);
+// A size limited to 1..72.
+int limitedFontSize(long long size);
+// The name in the printer's complete font list, compared without regard to letter case.
+bool isPrinterFont(const PrinterFontLists& fonts, const QString& name);
+
+// A run of size-box edits on one target keeps one undo record: the size before the run.
+class SizeEntryRun {
+public:
+    bool continues(const KeyClipboard& clipboard, int sheet, int target) const
+    {
+        return active_ && clipboard.changeCount() == stamp_ && sheet == sheet_ && target == target_;
+    }
+    void started(const KeyClipboard& clipboard, int sheet, int target)
+    {
+        active_ = true;
+        stamp_ = clipboard.changeCount();
+        sheet_ = sheet;
+        target_ = target;
+    }
+
+private:
+    bool active_ = false;
+    std::uint64_t stamp_ = 0;
+    int sheet_ = 0;
+    int target_ = 0;
+};
+
+} // namespace cs
