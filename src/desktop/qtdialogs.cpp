@@ -239,7 +239,7 @@ std::optional<FontChoice> QtChoiceDialogs::chooseFont(const FontChoice& initial)
                 return true;
         return false;
     };
-    for (const auto [flag, bold] : {std::pair{FontStyle::Bold, true}, std::pair{FontStyle::Italic, false}})
+    for (const auto& [flag, bold] : {std::pair{FontStyle::Bold, true}, std::pair{FontStyle::Italic, false}})
         if (!offers(bold))
             result.style = static_cast<FontStyleSet>((result.style & ~flag) | (initial.style & flag));
     return result;
