@@ -39,14 +39,14 @@ using W = TfrmPrint30;
 constexpr auto Keeps = EditorRule::KeepsEditor;
 constexpr auto Closes = EditorRule::ClosesEditor;
 
-// What every command runs. The entries marked "to come" are where the sheet dialogs, the fixed
-// caption editor, pictures and key formatting plug in.
+// What every command runs. The entries marked "to come" are where the fixed caption editor and
+// key formatting plug in.
 constexpr std::array<CommandBinding, CommandCount> Bindings = {{
     {Command::New, Closes, &S::newBook},
     {Command::Open, Closes, &S::openBook},
     {Command::Save, Closes, &S::saveBook},
-    {Command::SelectSheet, Closes, nullptr, nullptr, true},
-    {Command::SheetList, Closes, nullptr, nullptr, true},
+    {Command::SelectSheet, Closes, nullptr, &W::chooseSheet},
+    {Command::SheetList, Closes, nullptr, &W::openSheetList},
     {Command::PrintPosition, Closes, nullptr, &W::openPrintPosition},
     {Command::Preview, Closes, nullptr, &W::openPreview},
     {Command::Print, Closes, nullptr, &W::printCurrentSheet},
@@ -64,8 +64,8 @@ constexpr std::array<CommandBinding, CommandCount> Bindings = {{
     {Command::EditFixedCaptions, Closes, nullptr, nullptr, true},
     {Command::Help, Closes, nullptr, &W::openHelp},
     {Command::Version, Closes, nullptr, &W::showVersion},
-    {Command::SelectBackground, Closes, nullptr, nullptr, true},
-    {Command::RemoveBackground, Closes, nullptr, nullptr, true},
+    {Command::SelectBackground, Closes, &S::choosePicture},
+    {Command::RemoveBackground, Closes, &S::removePicture},
     {Command::KeyBackColor, Keeps, nullptr, nullptr, true},
     {Command::KeyTextColor, Keeps, nullptr, nullptr, true},
     {Command::KeyFont, Keeps, nullptr, nullptr, true},

@@ -62,6 +62,9 @@ public:
     void openPrintPosition();
     void openHelp();
     void showVersion();
+    // The sheet dialogs (sheetwindows.cpp): they show the book, the session does the work.
+    void chooseSheet();
+    void openSheetList();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -3,6 +3,8 @@
 #include "desktop/prompts.h"
 #include "render/sheetpicture.h"
 
+#include <QFileInfo>
+
 namespace cs {
 
 EditorSession::EditorSession(const Desktop& desktop, QObject* parent)
@@ -71,7 +73,9 @@ void EditorSession::showPicture()
     // Any other stored placement keeps whatever picture is shown.
     if (sheet.imagePlacement != ImagePlacement::Stretch && sheet.imagePlacement != ImagePlacement::Tile)
         return;
-    const SheetPicture picture = composeSheetPicture(sheet);
+    // Pictures kept beside the book stand in for paths that name nothing on this machine.
+    const QString bookFolder = savePath().isEmpty() ? QString() : QFileInfo(savePath()).absolutePath();
+    const SheetPicture picture = composeSheetPicture(sheet, bookFolder);
     setPicture(picture.image.isNull() ? blankSheetPicture() : picture.image);
     if (!desktop_.prompts)
         return;

@@ -9,6 +9,7 @@
 #include "document.h"
 #include "filecommands.h"
 #include "keytext.h"
+#include "sheetrows.h"
 
 #include <QImage>
 #include <QObject>
@@ -76,7 +77,19 @@ public:
     void cutAll();
     void pasteAll();
 
+    // Sheets and their background pictures (sheetcommands.cpp, picturecommands.cpp).
+    // Shows sheet n (1..40) with the selection on its first key; clipboard and undo stay.
+    void switchToSheet(int sheet);
+    // What the sheet list dialog left: the names and phone types it registered, or nothing when it
+    // was cancelled; the current sheet is shown again either way.
+    void closeSheetList(const std::optional<SheetRows>& registered);
+    void choosePicture();
+    void removePicture();
+    void choosePlacement(ImagePlacement placement);
+
 signals:
+    // Something of the book was written: a name, a phone type, a picture or its placement.
+    void bookChanged();
     // Sheet number, name, placement and the phone type buttons of the current sheet.
     void headerChanged();
     // The phone type shown changed: outline, visible cells, key numbers.

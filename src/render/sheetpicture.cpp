@@ -3,7 +3,10 @@
 #include "model/cp932.h"
 #include "picturefile.h"
 
+#include <QDir>
 #include <QFileInfo>
+
+#include <algorithm>
 
 namespace cs {
 
@@ -37,15 +40,31 @@ QImage tilePicture(const QImage& picture, int width, int height)
     return result;
 }
 
-SheetPicture composeSheetPicture(const Sheet& sheet)
+QString resolvePicturePath(const QString& stored, const QString& bookFolder)
+{
+    if (stored.isEmpty())
+        return {};
+    if (QFileInfo::exists(stored))
+        return stored;
+    if (bookFolder.isEmpty())
+        return {};
+    const qsizetype cut = std::max(stored.lastIndexOf(QLatin1Char('\\')), stored.lastIndexOf(QLatin1Char('/')));
+    const QString name = stored.mid(cut + 1);
+    if (name.isEmpty())
+        return {};
+    const QString beside = QDir(bookFolder).filePath(name);
+    return QFileInfo::exists(beside) ? beside : QString();
+}
+
+SheetPicture composeSheetPicture(const Sheet& sheet, const QString& bookFolder)
 {
     SheetPicture result{blankSheetPicture(), PictureProblem::None, QString()};
     if (sheet.backgroundImageFile.isEmpty())
         return result;
     if (sheet.imagePlacement != ImagePlacement::Stretch && sheet.imagePlacement != ImagePlacement::Tile)
         return result;
-    const QString path = cp932::toDisplay(sheet.backgroundImageFile);
-    if (!QFileInfo::exists(path)) {
+    const QString path = resolvePicturePath(cp932::toDisplay(sheet.backgroundImageFile), bookFolder);
+    if (path.isEmpty()) {
         result.problem = PictureProblem::MissingFile;
         result.message = QStringLiteral("画像ファイルが存在しません。");
         return result;
