@@ -281,7 +281,7 @@ void TfrmPrint30::setCommandEnabled(Command command, bool enabled)
 void TfrmPrint30::printCurrentSheet()
 {
     const EditorDocument& doc = session_->document();
-    const SheetSource source{&doc.book, doc.state.currentSheet, doc.state.keyNumberOffset, session_->sheetPicture()};
+    const SheetSource source{&doc.book, doc.state.currentSheet, doc.state.keyNumberOffset, session_->printPicture()};
     printSheet(source, settings_.printOffset, desktop_);
 }
 

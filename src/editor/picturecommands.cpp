@@ -34,9 +34,14 @@ void EditorSession::choosePicture()
                                         .arg(cp932::firstUnencodable(*chosen)));
         return;
     }
-    // A file that cannot be read leaves the sheet as it was.
-    const PictureFile file = readPictureFile(*chosen);
-    if (file.image.isNull()) {
+    // The file is read before anything changes: one that cannot be read leaves the sheet as it
+    // was. Read as it will be shown, it is then shown from the cache.
+    const bool placed = sheet.imagePlacement == ImagePlacement::Stretch || sheet.imagePlacement == ImagePlacement::Tile;
+    Sheet trial = sheet;
+    trial.backgroundImageFile = *bytes;
+    const SheetPicture composed = placed ? pictures_.compose(trial, QString(), PictureUse::Screen) : SheetPicture{};
+    const PictureFile file = placed ? PictureFile{composed.image, composed.message} : readPictureFile(*chosen);
+    if (file.image.isNull() || composed.problem != PictureProblem::None) {
         if (desktop_.prompts)
             desktop_.prompts->applicationError(file.error);
         return;
@@ -45,7 +50,11 @@ void EditorSession::choosePicture()
         sheet.backgroundImageFile = *bytes;
         emit bookChanged();
     }
-    showPicture();
+    // Any other stored placement leaves the picture just read on the canvas.
+    if (placed)
+        showPicture();
+    else
+        setPicture(file.image);
 }
 
 void EditorSession::removePicture()

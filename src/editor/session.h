@@ -9,6 +9,7 @@
 #include "document.h"
 #include "filecommands.h"
 #include "keytext.h"
+#include "render/picturecache.h"
 #include "sheetrows.h"
 
 #include <QImage>
@@ -31,8 +32,11 @@ public:
     // For the commands still to come that record their own undo (key and caption formats).
     KeyClipboard& clipboard() { return clipboard_; }
     const Desktop& desktop() const { return desktop_; }
-    // The sheet picture as last shown (the blank one for a missing file): what is printed.
+    // The sheet picture as last shown (the blank one for a missing file).
     const QImage& sheetPicture() const { return picture_; }
+    // The same picture with every pixel of the file, for paper: the shown one of a large photo
+    // is reduced to the canvas.
+    QImage printPicture();
     const QString& openPath() const { return files_.openPath(); }
     const QString& savePath() const { return files_.savePath(); }
 
@@ -120,6 +124,8 @@ private:
     FileCommands files_;
     QString title_;
     QImage picture_;
+    SheetPictureCache pictures_;
+    QString bookFolder() const;
 };
 
 } // namespace cs

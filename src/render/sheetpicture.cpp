@@ -56,7 +56,31 @@ QString resolvePicturePath(const QString& stored, const QString& bookFolder)
     return QFileInfo::exists(beside) ? beside : QString();
 }
 
-SheetPicture composeSheetPicture(const Sheet& sheet, const QString& bookFolder)
+SheetPicture composePictureFile(const QString& path, ImagePlacement placement, PictureUse use)
+{
+    SheetPicture result{blankSheetPicture(), PictureProblem::None, QString()};
+    const bool stretch = placement == ImagePlacement::Stretch;
+    const QSize canvas(BlankPictureWidth, BlankPictureHeight);
+    // A tiled picture is laid at one pixel per canvas pixel, so only a stretched one may be read
+    // reduced.
+    PictureFile file = readPictureFile(path, stretch && use == PictureUse::Screen ? canvas : QSize());
+    if (file.image.isNull()) {
+        result.problem = PictureProblem::UnreadableFile;
+        result.message = file.error;
+        return result;
+    }
+    if (!stretch)
+        result.image = tilePicture(file.image);
+    else if (use == PictureUse::Screen && (file.image.width() > canvas.width() || file.image.height() > canvas.height()))
+        // The canvas shows it at 458 x 880 whatever its size: a larger one is brought down once
+        // here rather than kept whole and scaled at each paint.
+        result.image = file.image.scaled(canvas, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    else
+        result.image = file.image;
+    return result;
+}
+
+SheetPicture composeSheetPicture(const Sheet& sheet, const QString& bookFolder, PictureUse use)
 {
     SheetPicture result{blankSheetPicture(), PictureProblem::None, QString()};
     if (sheet.backgroundImageFile.isEmpty())
@@ -66,20 +90,15 @@ SheetPicture composeSheetPicture(const Sheet& sheet, const QString& bookFolder)
     const QString path = resolvePicturePath(cp932::toDisplay(sheet.backgroundImageFile), bookFolder);
     if (path.isEmpty()) {
         result.problem = PictureProblem::MissingFile;
-        result.message = QStringLiteral("画像ファイルが存在しません。");
+        result.message = missingPictureMessage();
         return result;
     }
-    PictureFile file = readPictureFile(path);
-    if (file.image.isNull()) {
-        result.problem = PictureProblem::UnreadableFile;
-        result.message = file.error;
-        return result;
-    }
-    if (sheet.imagePlacement == ImagePlacement::Stretch)
-        result.image = file.image;
-    else
-        result.image = tilePicture(file.image);
-    return result;
+    return composePictureFile(path, sheet.imagePlacement, use);
+}
+
+QString missingPictureMessage()
+{
+    return QStringLiteral("画像ファイルが存在しません。");
 }
 
 } // namespace cs
