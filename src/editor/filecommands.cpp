@@ -69,9 +69,11 @@ void FileCommands::loadSheetBook()
         if (!error) {
             bringToCleanState();
             doc_.book = std::move(loaded->book);
+            // The book's folder is known before its first sheet is shown: pictures stored with
+            // paths of another machine are looked for there.
+            savePath_ = openPath_;
             host_.showWholeSheet();
             host_.setCaption(captionWithFile(host_.windowTitle(), openPath_));
-            savePath_ = openPath_;
         }
     }
     if (error) {

@@ -68,8 +68,8 @@ void TfrmNaisen::buildColumn(int firstSheet, int left)
 {
     QWidget* panel = findChild<QFrame*>(QStringLiteral("Panel1"));
     label(QStringLiteral("No"), panel, QRect(left + 6, HeaderTop, 28, 20));
-    label(QStringLiteral("シート名"), panel, QRect(left + 38, HeaderTop, 140, 20));
-    label(QStringLiteral("電話機種類"), panel, QRect(left + 182, HeaderTop, 130, 20));
+    label(QStringLiteral("シート名"), panel, QRect(left + 38, HeaderTop, 124, 20));
+    label(QStringLiteral("電話機種類"), panel, QRect(left + 168, HeaderTop, 146, 20));
     for (int row = 0; row < RowsPerColumn; ++row) {
         const int i = firstSheet + row;
         const int top = FirstRowTop + row * RowHeight;
@@ -78,7 +78,8 @@ void TfrmNaisen::buildColumn(int firstSheet, int left)
 
         auto* name = new SheetNameField(panel);
         name->setObjectName(QStringLiteral("edtName%1").arg(i, 2, 10, QLatin1Char('0')));
-        name->setGeometry(left + 38, top, 140, 22);
+        // Wide enough for eight double-byte characters, the most sixteen bytes can hold.
+        name->setGeometry(left + 38, top, 124, 22);
         name->installEventFilter(this);
         connect(name, &SheetNameField::refusedCharacter, this, [name](const QString& character) {
             QToolTip::showText(name->mapToGlobal(QPoint(0, name->height())),
@@ -90,10 +91,10 @@ void TfrmNaisen::buildColumn(int firstSheet, int left)
         auto* group = new QButtonGroup(this);
         eighteen_[at] = new QRadioButton(QStringLiteral("18ボタン"), panel);
         eighteen_[at]->setObjectName(QStringLiteral("RadioButton%1").arg(2 * i));
-        eighteen_[at]->setGeometry(left + 184, top, 64, 22);
+        eighteen_[at]->setGeometry(left + 168, top, 72, 22);
         thirty_[at] = new QRadioButton(QStringLiteral("30ボタン"), panel);
         thirty_[at]->setObjectName(QStringLiteral("RadioButton%1").arg(2 * i - 1));
-        thirty_[at]->setGeometry(left + 250, top, 64, 22);
+        thirty_[at]->setGeometry(left + 242, top, 74, 22);
         for (QRadioButton* r : {eighteen_[at], thirty_[at]}) {
             group->addButton(r);
             r->installEventFilter(this);

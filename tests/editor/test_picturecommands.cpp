@@ -2,6 +2,7 @@
 // picture, their messages, and pictures found beside a book whose stored paths name nothing here.
 #include "cp932text.h"
 #include "editor/session.h"
+#include "model/sheetbookfile.h"
 #include "render/sheetpicture.h"
 #include "scripteddesktop.h"
 #include "testfiles.h"
@@ -215,6 +216,23 @@ private slots:
         QCOMPARE(f.session.sheetPicture().size(), found ? QSize(20, 10) : QSize(458, 880));
         // The stored path stays as it was, so the book still opens where it was made.
         QCOMPARE(f.doc.sheet().backgroundImageFile, stored);
+    }
+
+    void anOpenedBookShowsThePictureBesideIt()
+    {
+        Fixture f;
+        QVERIFY(!f.picture("phone.bmp", QSize(20, 10), Qt::green, "BMP").isEmpty());
+        SheetBook book;
+        DocumentState state;
+        resetBook(book, state);
+        book.sheets[1].backgroundImageFile = "C:\\Users\\sato\\phone.bmp";
+        const QString path = f.path("made on windows.tmr");
+        QVERIFY(!writeSheetBook(path, book).has_value());
+        // The first sheet is shown as the book is read, already from the book's folder.
+        f.desktop.expectFile(K::OpenFile, path).expect(K::Information, QStringLiteral("読込が終了しました。"));
+        f.session.openBook();
+        VERIFY_DESKTOP(f.desktop);
+        QCOMPARE(f.session.sheetPicture().size(), QSize(20, 10));
     }
 
     void noBookFolderBeforeTheBookIsSaved()
