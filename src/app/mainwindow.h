@@ -65,6 +65,7 @@ public:
     // The sheet dialogs (sheetwindows.cpp): they show the book, the session does the work.
     void chooseSheet();
     void openSheetList();
+    void storeTypedSheetName();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

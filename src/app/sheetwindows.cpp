@@ -9,8 +9,16 @@
 
 namespace cs {
 
+// A name typed into the name box is stored as the box loses the focus, which a menu command does
+// not take from it: it is stored here, so the dialog shows it and registering does not undo it.
+void TfrmPrint30::storeTypedSheetName()
+{
+    session_->storeSheetName(view_->nameBox()->text());
+}
+
 void TfrmPrint30::chooseSheet()
 {
+    storeTypedSheetName();
     const EditorDocument& doc = session_->document();
     const int chosen = TfrmIchiran::chooseSheet(doc.book, doc.state.currentSheet, workDir_, desktop_.busy, this);
     if (chosen != 0)
@@ -19,6 +27,7 @@ void TfrmPrint30::chooseSheet()
 
 void TfrmPrint30::openSheetList()
 {
+    storeTypedSheetName();
     const std::optional<SheetRows> registered =
         TfrmNaisen::run(sheetRowsOf(session_->document().book), workDir_, desktop_.busy, this);
     session_->closeSheetList(registered);

@@ -408,9 +408,12 @@ private slots:
         typeText(QStringLiteral("経理"));
         if (control == QLatin1String("New1"))
             f.desktop->expect(K::ConfirmOkCancel, QStringLiteral("新規作成しますか？"), Answer::Cancel);
-        // The preview opens modally; what counts is that the editor was closed before it.
-        if (control == QLatin1String("PrintPreview1"))
+        // The preview and the sheet selection open modally; what counts is that the editor was
+        // closed before them.
+        if (control == QLatin1String("PrintPreview1") || control == QLatin1String("btnNaisen") || control == QLatin1String("N4"))
             closeModalWindowWhenOpen();
+        if (control == QLatin1String("btnSelect"))
+            f.desktop->expectFile(K::OpenPicture, std::nullopt);
         if (QAction* action = f.window->findChild<QAction*>(control)) {
             action->trigger();
         } else if (control.startsWith(QLatin1String("ComboBox"))) {

@@ -106,6 +106,37 @@ private slots:
         VERIFY_DESKTOP(*f.desktop);
     }
 
+    void aNameStillInTheBoxIsListed_data()
+    {
+        QTest::addColumn<QString>("menuItem");
+        QTest::addColumn<QString>("entryName");
+        QTest::newRow("selection") << "N4" << "ListBox1";
+        QTest::newRow("register") << "N3" << "edtName01";
+    }
+
+    void aNameStillInTheBoxIsListed()
+    {
+        QFETCH(QString, menuItem);
+        QFETCH(QString, entryName);
+        f.view().nameBox()->setFocus();
+        QTRY_VERIFY(f.view().nameBox()->hasFocus());
+        typeText(f.view().nameBox(), QStringLiteral("総務部"));
+        QString listed;
+        whenDialogOpens([&listed, entryName](QWidget& dialog) {
+            if (auto* list = dialog.findChild<QListWidget*>(entryName))
+                listed = list->item(0)->text();
+            else if (auto* field = dialog.findChild<QLineEdit*>(entryName))
+                listed = field->text();
+            // Button2 registers the list and cancels the selection: the typed name stays either way.
+            QTest::mouseClick(dialog.findChild<QWidget*>(QStringLiteral("Button2")), Qt::LeftButton);
+        });
+        // The menu leaves the focus in the name box.
+        f.trigger(menuItem);
+        QVERIFY(listed.endsWith(QStringLiteral("総務部")));
+        QCOMPARE(f.doc().book.sheets[1].name, sjis("総務部"));
+        QCOMPARE(f.view().nameBox()->text(), QStringLiteral("総務部"));
+    }
+
     void cancelledSelectionKeepsEverything()
     {
         f.showSheet(4);
