@@ -29,6 +29,9 @@ SheetPicture SheetPictureCache::compose(const Sheet& sheet, const QString& bookF
     SheetPicture picture = composePictureFile(path, sheet.imagePlacement, use);
     // Failures are not kept: the message must come again at every showing.
     if (picture.problem == PictureProblem::None) {
+        // A photo kept whole for paper takes a hundred megabytes: only the latest one is kept.
+        if (use == PictureUse::Print)
+            std::erase_if(entries_, [](const Entry& e) { return e.use == PictureUse::Print; });
         entries_.push_front(Entry{path, size, modified, sheet.imagePlacement, use, picture.image});
         if (entries_.size() > Capacity)
             entries_.pop_back();

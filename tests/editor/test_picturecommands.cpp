@@ -235,6 +235,24 @@ private slots:
         QCOMPARE(f.session.sheetPicture().size(), QSize(20, 10));
     }
 
+    void paperGetsEveryPixelOfAPhotoTheCanvasShowsReduced()
+    {
+        Fixture f;
+        const QString photo = f.picture("large.jpg", QSize(1000, 1800), Qt::darkCyan, "JPG");
+        QVERIFY(!photo.isEmpty());
+        f.desktop.expectFile(K::OpenPicture, photo);
+        f.session.choosePicture();
+        VERIFY_DESKTOP(f.desktop);
+        QCOMPARE(f.session.sheetPicture().size(), QSize(458, 880));
+        QCOMPARE(f.session.printPicture().size(), QSize(1000, 1800));
+        // A sheet that shows the blank picture prints it, without a second message.
+        QVERIFY(QFile::remove(photo));
+        f.desktop.expect(K::Error, QStringLiteral("画像ファイルが存在しません。"));
+        f.session.showWholeSheet();
+        QCOMPARE(f.session.printPicture(), blankSheetPicture());
+        VERIFY_DESKTOP(f.desktop);
+    }
+
     void noBookFolderBeforeTheBookIsSaved()
     {
         Fixture f;
