@@ -3,6 +3,7 @@
 #include "model/cp932.h"
 #include "model/sheetbook.h"
 #include "render/fontsubstitution.h"
+#include "render/picturecache.h"
 #include "render/picturefile.h"
 #include "render/renderer.h"
 #include "render/sheetpicture.h"
@@ -216,6 +217,35 @@ void BM_DecodeTinyJpeg(benchmark::State& state)
     }
 }
 BENCHMARK(BM_DecodeTinyJpeg)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// Showing a sheet whose background is the 6000 x 4000 photo: the first showing decodes it reduced
+// for the canvas (goal: a quarter of djpeg's full decoding or less), and showing it again while
+// the file is unchanged takes it from the cache (goal: 10 ms or less).
+void BM_ShowPhotoFirst(benchmark::State& state)
+{
+    cs::Sheet sheet;
+    sheet.backgroundImageFile = cp932::encode(photo().path).value();
+    for (auto _ : state) {
+        cs::SheetPictureCache cache;
+        const cs::SheetPicture shown = cache.compose(sheet, QString(), cs::PictureUse::Screen);
+        benchmark::DoNotOptimize(shown.image.constBits());
+    }
+}
+BENCHMARK(BM_ShowPhotoFirst)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_ShowPhotoAgain(benchmark::State& state)
+{
+    cs::Sheet sheet;
+    sheet.backgroundImageFile = cp932::encode(photo().path).value();
+    cs::SheetPictureCache cache;
+    cache.compose(sheet, QString(), cs::PictureUse::Screen);
+    for (auto _ : state) {
+        const cs::SheetPicture shown = cache.compose(sheet, QString(), cs::PictureUse::Screen);
+        benchmark::DoNotOptimize(shown.image.constBits());
+    }
+}
+// Five runs, reported as their mean, median and spread.
+BENCHMARK(BM_ShowPhotoAgain)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
 
 } // namespace
 

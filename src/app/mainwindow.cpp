@@ -40,14 +40,13 @@ using W = TfrmPrint30;
 constexpr auto Keeps = EditorRule::KeepsEditor;
 constexpr auto Closes = EditorRule::ClosesEditor;
 
-// What every command runs. The entries marked "to come" are where the sheet dialogs and pictures
-// plug in.
+// What every command runs.
 constexpr std::array<CommandBinding, CommandCount> Bindings = {{
     {Command::New, Closes, &S::newBook},
     {Command::Open, Closes, &S::openBook},
     {Command::Save, Closes, &S::saveBook},
-    {Command::SelectSheet, Closes, nullptr, nullptr, true},
-    {Command::SheetList, Closes, nullptr, nullptr, true},
+    {Command::SelectSheet, Closes, nullptr, &W::chooseSheet},
+    {Command::SheetList, Closes, nullptr, &W::openSheetList},
     {Command::PrintPosition, Closes, nullptr, &W::openPrintPosition},
     {Command::Preview, Closes, nullptr, &W::openPreview},
     {Command::Print, Closes, nullptr, &W::printCurrentSheet},
@@ -65,8 +64,8 @@ constexpr std::array<CommandBinding, CommandCount> Bindings = {{
     {Command::EditFixedCaptions, Closes, nullptr, &W::editFixedCaptions},
     {Command::Help, Closes, nullptr, &W::openHelp},
     {Command::Version, Closes, nullptr, &W::showVersion},
-    {Command::SelectBackground, Closes, nullptr, nullptr, true},
-    {Command::RemoveBackground, Closes, nullptr, nullptr, true},
+    {Command::SelectBackground, Closes, &S::choosePicture},
+    {Command::RemoveBackground, Closes, &S::removePicture},
     {Command::KeyBackColor, Keeps, &S::chooseKeyBackColor},
     {Command::KeyTextColor, Keeps, &S::chooseKeyTextColor},
     {Command::KeyFont, Keeps, &S::chooseKeyFont},
@@ -287,7 +286,7 @@ void TfrmPrint30::setCommandEnabled(Command command, bool enabled)
 void TfrmPrint30::printCurrentSheet()
 {
     const EditorDocument& doc = session_->document();
-    const SheetSource source{&doc.book, doc.state.currentSheet, doc.state.keyNumberOffset, session_->sheetPicture()};
+    const SheetSource source{&doc.book, doc.state.currentSheet, doc.state.keyNumberOffset, session_->printPicture()};
     printSheet(source, settings_.printOffset, desktop_);
 }
 

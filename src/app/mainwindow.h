@@ -64,6 +64,10 @@ public:
     void editFixedCaptions();
     void openHelp();
     void showVersion();
+    // The sheet dialogs (sheetwindows.cpp): they show the book, the session does the work.
+    void chooseSheet();
+    void openSheetList();
+    void storeTypedSheetName();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

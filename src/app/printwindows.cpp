@@ -52,7 +52,7 @@ void PrintWindows::makePreview()
         source.book = &doc.book;
         source.currentSheet = doc.state.currentSheet;
         source.keyNumberOffset = doc.state.keyNumberOffset;
-        source.sheetPicture = window.session().sheetPicture();
+        source.sheetPicture = window.session().printPicture();
         return source;
     };
     setup.printOffset = &window.settings().printOffset;

@@ -9,6 +9,7 @@
 #include "settings/windowsettings.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 
 namespace cs::cli {
@@ -106,7 +107,8 @@ int print(const Arguments& args, const Io& io)
             return BadInput;
         installJapaneseFontSubstitutes();
         const Sheet& sheet = book.sheets[sheetNumber];
-        SheetPicture picture = composeSheetPicture(sheet);
+        // A book made on Windows finds its pictures beside itself.
+        SheetPicture picture = composeSheetPicture(sheet, QFileInfo(args.positional.first()).absolutePath());
         if (!picture.message.isEmpty()) {
             // The program prints such a sheet on the blank picture after telling the user; so does this.
             io.error(QStringLiteral("%1: %2").arg(cp932::toDisplay(sheet.backgroundImageFile), picture.message));

@@ -169,7 +169,8 @@ int render(const Arguments& args, const Io& io)
 
     installJapaneseFontSubstitutes();
     const Sheet& sheet = book.sheets[sheetNumber];
-    SheetPicture picture = composeSheetPicture(sheet);
+    // A book made on Windows finds its pictures beside itself.
+    SheetPicture picture = composeSheetPicture(sheet, QFileInfo(args.positional.first()).absolutePath());
     if (!picture.message.isEmpty())
         io.error(QStringLiteral("%1: %2").arg(cp932::toDisplay(sheet.backgroundImageFile), picture.message));
 

@@ -86,9 +86,11 @@ void FileCommands::loadSheetBookFrom(const QString& path)
         if (!error) {
             bringToCleanState();
             doc_.book = std::move(loaded->book);
+            // The book's folder is known before its first sheet is shown: pictures stored with
+            // paths of another machine are looked for there.
+            savePath_ = openPath_;
             host_.showWholeSheet();
             host_.setCaption(captionWithFile(host_.windowTitle(), openPath_));
-            savePath_ = openPath_;
             call(host_.bookChanged);
             call(host_.bookClean);
         }

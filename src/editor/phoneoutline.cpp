@@ -6,10 +6,12 @@
 namespace cs {
 namespace {
 
+// Only the lines carry colour: every area between them stays pure white, which turns transparent,
+// so the sheet picture shows under the keys and captions as it prints. A tinted fill would hide it.
 const QColor Line(150, 150, 150);
-const QColor PanelFill(236, 236, 236);
-const QColor BodyFill(248, 248, 248);
-const QColor WindowFill(226, 226, 226);
+const QColor PanelFill = Qt::white;
+const QColor BodyFill = Qt::white;
+const QColor WindowFill = Qt::white;
 const QColor Legend(120, 120, 120);
 
 // Key cells: 66 px apart across, 45 px apart upward from the bottom row at y 457; each cell is

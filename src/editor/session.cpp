@@ -3,6 +3,8 @@
 #include "desktop/prompts.h"
 #include "render/sheetpicture.h"
 
+#include <QFileInfo>
+
 namespace cs {
 
 EditorSession::EditorSession(const Desktop& desktop, QObject* parent)
@@ -72,7 +74,7 @@ void EditorSession::showPicture()
     // Any other stored placement keeps whatever picture is shown.
     if (sheet.imagePlacement != ImagePlacement::Stretch && sheet.imagePlacement != ImagePlacement::Tile)
         return;
-    const SheetPicture picture = composeSheetPicture(sheet);
+    const SheetPicture picture = pictures_.compose(sheet, bookFolder(), PictureUse::Screen);
     setPicture(picture.image.isNull() ? blankSheetPicture() : picture.image);
     if (!desktop_.prompts)
         return;
@@ -81,6 +83,24 @@ void EditorSession::showPicture()
     case PictureProblem::MissingFile: desktop_.prompts->error(picture.message); break;
     case PictureProblem::UnreadableFile: desktop_.prompts->applicationError(picture.message); break;
     }
+}
+
+QString EditorSession::bookFolder() const
+{
+    // Pictures kept beside the book stand in for paths that name nothing on this machine.
+    return savePath().isEmpty() ? QString() : QFileInfo(savePath()).absolutePath();
+}
+
+QImage EditorSession::printPicture()
+{
+    const Sheet& sheet = doc_.sheet();
+    // What is shown is what prints: a sheet showing the blank picture for a missing or unreadable
+    // file prints it too, and any other stored placement prints what was left shown.
+    if (sheet.backgroundImageFile.isEmpty() || picture_.cacheKey() == blankSheetPicture().cacheKey()
+        || (sheet.imagePlacement != ImagePlacement::Stretch && sheet.imagePlacement != ImagePlacement::Tile))
+        return picture_;
+    const SheetPicture picture = pictures_.compose(sheet, bookFolder(), PictureUse::Print);
+    return picture.problem == PictureProblem::None ? picture.image : picture_;
 }
 
 void EditorSession::setPicture(const QImage& picture)

@@ -11,6 +11,8 @@
 #include "fixedcaptions.h"
 #include "keyformatting.h"
 #include "keytext.h"
+#include "render/picturecache.h"
+#include "sheetrows.h"
 
 #include <QImage>
 #include <QObject>
@@ -32,8 +34,11 @@ public:
     // For the commands still to come that record their own undo (key and caption formats).
     KeyClipboard& clipboard() { return clipboard_; }
     const Desktop& desktop() const { return desktop_; }
-    // The sheet picture as last shown (the blank one for a missing file): what is printed.
+    // The sheet picture as last shown (the blank one for a missing file).
     const QImage& sheetPicture() const { return picture_; }
+    // The same picture with every pixel of the file, for paper: the shown one of a large photo
+    // is reduced to the canvas.
+    QImage printPicture();
     const QString& openPath() const { return files_.openPath(); }
     const QString& savePath() const { return files_.savePath(); }
 
@@ -112,6 +117,16 @@ public:
     void setFixedCaptionTexts(const FixedCaptionTexts& texts);
     void showFixedLabels();
 
+    // Sheets and their background pictures (sheetcommands.cpp, picturecommands.cpp).
+    // Shows sheet n (1..40) with the selection on its first key; clipboard and undo stay.
+    void switchToSheet(int sheet);
+    // What the sheet list dialog left: the names and phone types it registered, or nothing when it
+    // was cancelled; the current sheet is shown again either way.
+    void closeSheetList(const std::optional<SheetRows>& registered);
+    void choosePicture();
+    void removePicture();
+    void choosePlacement(ImagePlacement placement);
+
 signals:
     // Any command wrote the book: what Save would write may differ now.
     void bookChanged();
@@ -158,6 +173,8 @@ private:
     FixedCaptions fixedCaptions_{FormatContext{doc_, clipboard_, desktop_, fonts_},
                                  FixedCaptions::Host{[this] { emit fixedCaptionsChanged(); }, [this] { emit bookChanged(); },
                                                      [this] { closeKeyEditor(); }}};
+    SheetPictureCache pictures_;
+    QString bookFolder() const;
 };
 
 } // namespace cs

@@ -132,8 +132,11 @@ SheetSettings::SheetSettings(QWidget* parent) : QObject(parent)
     at(SettingsButton::SelectBackground, makeButton(QStringLiteral("btnSelect"), QStringLiteral("背景画像選択"), bgi, QRect(8, 20, 112, 24)));
     at(SettingsButton::RemoveBackground, makeButton(QStringLiteral("Button1"), QStringLiteral("背景画像削除"), bgi, QRect(124, 20, 112, 24)));
     QGroupBox* g4 = makeGroup(QStringLiteral("GroupBox4"), QStringLiteral("画像配置"), bgi, QRect(8, 48, 228, 42), true);
-    for (QRadioButton* r : {radio(9, QStringLiteral("拡大縮小"), g4, {12, 18}), radio(10, QStringLiteral("実寸並列"), g4, {122, 18})})
-        connect(r, &QRadioButton::clicked, this, &SheetSettings::editorClosingGesture);
+    const std::pair<QRadioButton*, ImagePlacement> placementButtons[] = {
+        {radio(9, QStringLiteral("拡大縮小"), g4, {12, 18}), ImagePlacement::Stretch},
+        {radio(10, QStringLiteral("実寸並列"), g4, {122, 18}), ImagePlacement::Tile}};
+    for (const auto& [r, placement] : placementButtons)
+        connect(r, &QRadioButton::clicked, this, [this, placement] { emit placementChosen(placement); });
 
     autoGroup_ = makeGroup(QStringLiteral("AutoGroup"), QStringLiteral("[オートダイヤル：01]"), g5, QRect(6, 214, 244, 162));
     keyFontName_ = comboBox(QStringLiteral("ComboBox1"), autoGroup_, QRect(8, 20, 160, 22));

@@ -50,9 +50,11 @@ public:
 
 signals:
     void phoneTypeChosen(PhoneType type);
+    // A placement button was clicked, also the one already checked.
+    void placementChosen(ImagePlacement placement);
     void nameLeft(const QString& text);
-    // Gestures that close the key editor: a click in the name box, a placement button, the
-    // focus arriving in a fixed caption font box.
+    // Gestures that close the key editor: a click in the name box, the focus arriving in a
+    // fixed caption font box.
     void editorClosingGesture();
     // The format controls, as the user changes them: the texts of the font name and size boxes
     // of the key and of the fixed caption, and the alignment radio button (1..6) just checked.

@@ -216,6 +216,7 @@ void SheetView::connectSession()
     connect(s, &EditorSession::editorOpened, this, &SheetView::openEditBox);
     connect(s, &EditorSession::editorClosed, this, &SheetView::closeEditBox);
     connect(settings_, &SheetSettings::phoneTypeChosen, s, &EditorSession::choosePhoneType);
+    connect(settings_, &SheetSettings::placementChosen, s, &EditorSession::choosePlacement);
     connect(settings_, &SheetSettings::nameLeft, s, &EditorSession::storeSheetName);
     connect(settings_, &SheetSettings::editorClosingGesture, s, &EditorSession::closeKeyEditor);
     connect(settings_, &SheetSettings::keyFontNameEdited, s, &EditorSession::setKeyFontName);

@@ -149,8 +149,8 @@ inline QRgb cmykToRgb(int c, int m, int y, int k, bool inverted)
 
 // The decoding proper. Kept free of C++ objects with destructors between setjmp and the
 // calls that may jump, so the jump skips nothing that needs cleaning up.
-bool runJpegDecode(jpeg_decompress_struct& cinfo, JpegError& error, const QByteArray& data, QImage& image,
-                   QString& message)
+bool runJpegDecode(jpeg_decompress_struct& cinfo, JpegError& error, const QByteArray& data, QSize cover,
+                   QImage& image, QString& message)
 {
     std::vector<JSAMPLE>* cmykRow = new std::vector<JSAMPLE>();
     if (setjmp(error.jump)) {
@@ -178,6 +178,9 @@ bool runJpegDecode(jpeg_decompress_struct& cinfo, JpegError& error, const QByteA
         jpeg_destroy_decompress(&cinfo);
         return false;
     }
+    cinfo.scale_num = 1;
+    cinfo.scale_denom = static_cast<unsigned int>(
+        jpegReductionFor(QSize(static_cast<int>(cinfo.image_width), static_cast<int>(cinfo.image_height)), cover));
     const bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
     const bool inverted = cmyk && cinfo.saw_Adobe_marker;
     if (cmyk) {
@@ -268,7 +271,19 @@ bool isBmpPath(const QString& path)
     return path.endsWith(QStringLiteral("bmp"), Qt::CaseInsensitive);
 }
 
-PictureFile decodeJpeg(const QByteArray& data)
+int jpegReductionFor(QSize picture, QSize cover)
+{
+    if (cover.isEmpty())
+        return 1;
+    // libjpeg rounds a reduced size up.
+    for (const int reduction : {8, 4, 2})
+        if ((picture.width() + reduction - 1) / reduction >= cover.width()
+            && (picture.height() + reduction - 1) / reduction >= cover.height())
+            return reduction;
+    return 1;
+}
+
+PictureFile decodeJpeg(const QByteArray& data, QSize cover)
 {
     jpeg_decompress_struct cinfo{};
     JpegError error{};
@@ -277,19 +292,19 @@ PictureFile decodeJpeg(const QByteArray& data)
     error.base.output_message = [](j_common_ptr) {};
     error.base.emit_message = jpegMessage;
     PictureFile result;
-    if (!runJpegDecode(cinfo, error, data, result.image, result.error))
+    if (!runJpegDecode(cinfo, error, data, cover, result.image, result.error))
         result.image = QImage();
     return result;
 }
 
-PictureFile readJpegFile(const QString& path)
+PictureFile readJpegFile(const QString& path, QSize cover)
 {
     QFile file;
     QByteArray data;
     QString message;
     if (!openRegularFile(path, file, data, message))
         return failure(message);
-    return decodeJpeg(data);
+    return decodeJpeg(data, cover);
 }
 
 PictureFile readBmpFile(const QString& path)
@@ -332,9 +347,9 @@ PictureFile readBmpFile(const QString& path)
     return PictureFile{image.convertToFormat(QImage::Format_RGB32), QString()};
 }
 
-PictureFile readPictureFile(const QString& path)
+PictureFile readPictureFile(const QString& path, QSize cover)
 {
-    return isBmpPath(path) ? readBmpFile(path) : readJpegFile(path);
+    return isBmpPath(path) ? readBmpFile(path) : readJpegFile(path, cover);
 }
 
 } // namespace cs

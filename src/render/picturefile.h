@@ -16,12 +16,18 @@ struct PictureFile {
     QString error;  // a message for the user when it failed
 };
 
-PictureFile readPictureFile(const QString& path);
+// `cover` is the least size the picture is wanted at: a JPEG is then decoded at the smallest of
+// libjpeg's reductions (1/2, 1/4, 1/8) that still covers it both ways, which for a photograph
+// shown on the 458 x 880 canvas saves most of the decoding. An empty size reads every pixel.
+PictureFile readPictureFile(const QString& path, QSize cover = {});
 
 // The two readers on their own, for a file already known to be a regular file.
 PictureFile readBmpFile(const QString& path);
-PictureFile readJpegFile(const QString& path);
-PictureFile decodeJpeg(const QByteArray& data);
+PictureFile readJpegFile(const QString& path, QSize cover = {});
+PictureFile decodeJpeg(const QByteArray& data, QSize cover = {});
+
+// The reduction (1, 2, 4 or 8) a picture of the given size is decoded at for `cover`.
+int jpegReductionFor(QSize picture, QSize cover);
 
 bool isBmpPath(const QString& path);
 

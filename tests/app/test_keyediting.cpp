@@ -413,9 +413,12 @@ private slots:
             f.desktop->expectFont(std::nullopt);
         if (control == QLatin1String("btnKotei") || control == QLatin1String("btnColor"))
             f.desktop->expectColor(std::nullopt);
-        // The preview opens modally; what counts is that the editor was closed before it.
-        if (control == QLatin1String("PrintPreview1"))
+        // The preview and the sheet selection open modally; what counts is that the editor was
+        // closed before them.
+        if (control == QLatin1String("PrintPreview1") || control == QLatin1String("btnNaisen") || control == QLatin1String("N4"))
             closeModalWindowWhenOpen();
+        if (control == QLatin1String("btnSelect"))
+            f.desktop->expectFile(K::OpenPicture, std::nullopt);
         if (QAction* action = f.window->findChild<QAction*>(control)) {
             action->trigger();
         } else if (control.startsWith(QLatin1String("ComboBox"))) {

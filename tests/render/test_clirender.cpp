@@ -6,6 +6,7 @@
 #include "model/sheetbookfile.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QImageReader>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -180,6 +181,25 @@ private slots:
         QCOMPARE(page.pixel(163, 160), qRgb(255, 255, 255));
         // The 18-key sheet still draws its (white) keys, names and captions: some ink below the cross.
         QVERIFY(!inkBox(page, QRect(0, 700, page.width(), 300), qRgb(255, 255, 255)).isNull());
+    }
+
+    void windowsPathFindsThePictureBesideTheBook()
+    {
+        // A book made on Windows, copied with its picture into a folder of its own.
+        const QString folder = path(QStringLiteral("copied"));
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(QFile::copy(path(QStringLiteral("one colour.bmp")), folder + QStringLiteral("/one colour.bmp")));
+        SheetBook book = freshBook();
+        book.sheets[2].phoneType = PhoneType::Buttons30;
+        book.sheets[2].backgroundImageFile = sjis(QStringLiteral("C:\\Users\\佐藤\\Pictures\\one colour.bmp"));
+        const QString copiedBook = folder + QStringLiteral("/book.tmr");
+        QVERIFY(!writeSheetBook(copiedBook, book).has_value());
+        const QString out = path(QStringLiteral("windows.png"));
+        const Result r = runCli({QStringLiteral("render"), copiedBook, QStringLiteral("--sheet"), QStringLiteral("2"),
+                                 QStringLiteral("--dpi"), QStringLiteral("96"), QStringLiteral("-o"), out});
+        QCOMPARE(r.exitCode, 0);
+        QVERIFY2(r.err.isEmpty(), qPrintable(r.err));
+        QVERIFY(near(QImage(out).pixel(200, 300), PictureColour));
     }
 
     void previewDrawsTheOutline()
