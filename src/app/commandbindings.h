@@ -119,14 +119,22 @@ constexpr ButtonItem SettingsButtons[] = {
     {SettingsButton::FixedTextColor, Command::FixedTextColor},
 };
 
-// Every command in the order of the enumeration, each with either its work or the mark that
-// its work is still to come.
-constexpr bool wellFormed(const std::array<CommandBinding, CommandCount>& table)
+// Every command in the order of the enumeration.
+constexpr bool inOrder(const std::array<CommandBinding, CommandCount>& table)
 {
-    for (std::size_t i = 0; i < table.size(); ++i) {
-        const CommandBinding& b = table[i];
+    for (std::size_t i = 0; i < table.size(); ++i)
+        if (table[i].command != static_cast<Command>(i))
+            return false;
+    return true;
+}
+
+// Each command with either its work or the mark that its work is still to come. Checked at
+// start-up: the sanitizer build's compiler cannot compare member pointers in a constant expression.
+inline bool eachHasItsWork(const std::array<CommandBinding, CommandCount>& table)
+{
+    for (const CommandBinding& b : table) {
         const int targets = (b.session ? 1 : 0) + (b.window ? 1 : 0);
-        if (b.command != static_cast<Command>(i) || targets != (b.toCome ? 0 : 1))
+        if (targets != (b.toCome ? 0 : 1))
             return false;
     }
     return true;

@@ -83,7 +83,7 @@ constexpr std::array<CommandBinding, CommandCount> Bindings = {{
     {Command::LayoutMiddle, Keeps, &S::layoutMiddle},
     {Command::LayoutBottom, Keeps, &S::layoutBottom},
 }};
-static_assert(wellFormed(Bindings), "every command once, in order, with its work or marked as to come");
+static_assert(inOrder(Bindings), "every command once, in the order of the enumeration");
 
 class WindowPlacement : public PlacementTarget {
 public:
@@ -245,6 +245,8 @@ void TfrmPrint30::buildClientArea()
 
 void TfrmPrint30::checkBindings() const
 {
+    if (!eachHasItsWork(Bindings))
+        qFatal("a command has no work and is not marked as to come");
     for (std::size_t i = 0; i < CommandCount; ++i)
         if (controls_[i] == 0)
             qFatal("command %zu has no control to start it", i);

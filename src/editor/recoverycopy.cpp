@@ -18,8 +18,12 @@ namespace cs {
 
 RecoveryCopy::RecoveryCopy(EditorSession& session, const QString& folder, int delayMs, int maxWaitMs)
     : session_(session), folder_(folder),
-      // The process id alone could repeat after a reboot and overwrite a copy not offered yet.
-      id_(QStringLiteral("%1-%2").arg(QCoreApplication::applicationPid()).arg(QDateTime::currentMSecsSinceEpoch())),
+      // The process id alone could repeat after a reboot and overwrite a copy not offered yet; the
+      // count keeps two copies made in the same millisecond by one process apart.
+      id_(QStringLiteral("%1-%2-%3")
+              .arg(QCoreApplication::applicationPid())
+              .arg(QDateTime::currentMSecsSinceEpoch())
+              .arg(instancesMade_.fetch_add(1))),
       files_(folder, id_), delayMs_(delayMs), maxWaitMs_(maxWaitMs)
 {
     timer_.setSingleShot(true);

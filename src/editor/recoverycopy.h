@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
+#include <atomic>
 
 namespace cs {
 
@@ -34,6 +35,7 @@ public:
     void discard();
 
 private:
+    static inline std::atomic<int> instancesMade_{0};
     void schedule();
     bool holdLock();
 

@@ -23,7 +23,7 @@ RecoveryFiles::RecoveryFiles(const QString& folder, const QString& id)
 
 QString RecoveryFiles::idOf(const QString& copyFileName)
 {
-    static const QRegularExpression name(QStringLiteral("^(\\d+-\\d+)\\.tmr$"));
+    static const QRegularExpression name(QStringLiteral("^(\\d+-\\d+(?:-\\d+)?)\\.tmr$"));
     const QRegularExpressionMatch match = name.match(copyFileName);
     return match.hasMatch() ? match.captured(1) : QString();
 }

@@ -191,7 +191,7 @@ private slots:
         // Undo after the second click restores the state after the first one.
         f.session.undo();
         QCOMPARE(f.key().fontStyle, FontStyle::StrikeOut | FontStyle::Italic | FontStyle::Underline | FontStyle::Bold);
-        QCOMPARE(f.changes.count(), 4);
+        QCOMPARE(f.changes.count(), 5);  // four clicks and the undo
     }
 
     void alignmentMap_data()
