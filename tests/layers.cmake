@@ -3,7 +3,7 @@
 cmake_minimum_required(VERSION 3.25)
 set(allowed_model model)
 set(allowed_settings model settings)
-set(allowed_desktop model desktop)
+set(allowed_desktop model settings desktop)
 set(allowed_render model settings desktop render)
 set(allowed_editor model settings desktop render editor)
 set(allowed_sheetlist model settings desktop render editor sheetlist)

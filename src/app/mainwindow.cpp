@@ -2,6 +2,7 @@
 
 #include "commandbindings.h"
 #include "desktop/printerfonts.h"
+#include "desktop/widgetplacement.h"
 #include "desktop/prompts.h"
 #include "editor/fixedcaptioneditor.h"
 #include "editor/session.h"
@@ -84,20 +85,6 @@ constexpr std::array<CommandBinding, CommandCount> Bindings = {{
     {Command::LayoutBottom, Keeps, &S::layoutBottom},
 }};
 static_assert(inOrder(Bindings), "every command once, in the order of the enumeration");
-
-class WindowPlacement : public PlacementTarget {
-public:
-    explicit WindowPlacement(QWidget& window) : w_(window) {}
-    QSize outerSize() const override { return w_.frameGeometry().size(); }
-    void setTop(int top) override { w_.move(w_.x(), top); }
-    void setLeft(int left) override { w_.move(left, w_.y()); }
-    void setHeight(int height) override { w_.resize(w_.width(), height); }
-    void setWidth(int width) override { w_.resize(width, w_.height()); }
-    void setCaption(const QString& caption) override { w_.setWindowTitle(caption); }
-
-private:
-    QWidget& w_;
-};
 
 } // namespace
 
@@ -264,7 +251,7 @@ void TfrmPrint30::applyAvailability(const EditAvailability& available)
 void TfrmPrint30::startUp()
 {
     workDir_ = workDirectoryOf(QDir::currentPath());
-    WindowPlacement placement(*this);
+    WidgetPlacement placement(*this);
     const QScreen* screen = QGuiApplication::primaryScreen();
     settings_ = readMainWindowSettings(workDir_, screen ? screen->size() : QSize(), placement);
     session_->setTitle(settings_.windowTitle);

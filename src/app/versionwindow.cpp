@@ -1,6 +1,7 @@
 #include "versionwindow.h"
 
 #include "desktop/busypointer.h"
+#include "desktop/widgetplacement.h"
 #include "programicon.h"
 #include "settings/windowsettings.h"
 
@@ -13,20 +14,6 @@
 
 namespace cs {
 namespace {
-
-class DialogPlacement : public PlacementTarget {
-public:
-    explicit DialogPlacement(QWidget& window) : w_(window) {}
-    QSize outerSize() const override { return w_.frameGeometry().size(); }
-    void setTop(int top) override { w_.move(w_.x(), top); }
-    void setLeft(int left) override { w_.move(left, w_.y()); }
-    void setHeight(int) override {}
-    void setWidth(int) override {}
-    void setCaption(const QString& caption) override { w_.setWindowTitle(caption); }
-
-private:
-    QWidget& w_;
-};
 
 QLabel* addLabel(QWidget* parent, const char* name, const QString& text, const QRect& place)
 {
@@ -92,7 +79,7 @@ void TfrmVersion::keyPressEvent(QKeyEvent* event)
 void TfrmVersion::readSettings()
 {
     BusyScope busy(busy_);
-    DialogPlacement placement(*this);
+    WidgetPlacement placement(*this, WidgetPlacement::Sizing::Fixed);
     const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
     readWindowSettings(workDir_, SettingsWindow::Version, screen ? screen->size() : QSize(), placement);
 }

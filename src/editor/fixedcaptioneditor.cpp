@@ -1,5 +1,6 @@
 #include "fixedcaptioneditor.h"
 
+#include "desktop/widgetplacement.h"
 #include "model/cp932.h"
 #include "namevalidator.h"
 #include "session.h"
@@ -18,20 +19,6 @@ namespace {
 
 constexpr int CaptionMaxBytes = 20;
 const QString RestoreQuestion = QStringLiteral("初期値に戻しますか？");
-
-class DialogPlacement : public PlacementTarget {
-public:
-    explicit DialogPlacement(QWidget& w) : w_(w) {}
-    QSize outerSize() const override { return w_.frameGeometry().size(); }
-    void setTop(int top) override { w_.move(w_.x(), top); }
-    void setLeft(int left) override { w_.move(left, w_.y()); }
-    void setHeight(int) override {}
-    void setWidth(int) override {}
-    void setCaption(const QString& caption) override { w_.setWindowTitle(caption); }
-
-private:
-    QWidget& w_;
-};
 
 } // namespace
 
@@ -150,7 +137,7 @@ void TfrmKotei::registerTexts()
 void TfrmKotei::readSettings()
 {
     BusyScope busy(desktop_.busy);
-    DialogPlacement placement(*this);
+    WidgetPlacement placement(*this, WidgetPlacement::Sizing::Fixed);
     const QScreen* screen = QGuiApplication::primaryScreen();
     readWindowSettings(workDir_, SettingsWindow::Kotei, screen ? screen->size() : QSize(), placement);
 }

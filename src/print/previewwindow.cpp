@@ -3,7 +3,7 @@
 #include "desktop/printdialogs.h"
 #include "printcommand.h"
 #include "printjobs.h"
-#include "widgetplacement.h"
+#include "desktop/widgetplacement.h"
 
 #include <QHBoxLayout>
 #include <QIcon>

@@ -2,7 +2,7 @@
 
 #include "offsetfield.h"
 #include "offsetnumbers.h"
-#include "widgetplacement.h"
+#include "desktop/widgetplacement.h"
 
 #include <QKeyEvent>
 #include <QLabel>

@@ -1,7 +1,7 @@
 #include "tfrmichiran.h"
 
 #include "desktop/busypointer.h"
-#include "dialogplacement.h"
+#include "desktop/widgetplacement.h"
 #include "model/cp932.h"
 
 #include <QKeyEvent>
@@ -73,8 +73,8 @@ QString TfrmIchiran::entryText(int sheet, const QByteArray& name)
 void TfrmIchiran::fill()
 {
     BusyScope busy(busy_);
-    DialogPlacement placement(*this);
-    readWindowSettings(workDir_, SettingsWindow::Ichiran, DialogPlacement::screenSize(), placement);
+    WidgetPlacement placement(*this, WidgetPlacement::Sizing::Fixed);
+    readWindowSettings(workDir_, SettingsWindow::Ichiran, primaryScreenSize(), placement);
     // The entries are made once: coming back from another window must not move the selection
     // the user has made; the book cannot change while the dialog is open.
     if (filled_)
@@ -103,7 +103,7 @@ void TfrmIchiran::done(int result)
 {
     if (result != Accepted)
         chosen_ = 0;
-    writeWindowSettings(workDir_, SettingsWindow::Ichiran, DialogPlacement::valuesOf(*this));
+    writeWindowSettings(workDir_, SettingsWindow::Ichiran, windowValuesOf(*this));
     QDialog::done(result);
 }
 

@@ -1,7 +1,7 @@
 #include "tfrmnaisen.h"
 
 #include "desktop/busypointer.h"
-#include "dialogplacement.h"
+#include "desktop/widgetplacement.h"
 #include "model/cp932.h"
 #include "sheetnamefield.h"
 
@@ -113,8 +113,8 @@ std::optional<SheetRows> TfrmNaisen::run(const SheetRows& rows, const QString& w
 void TfrmNaisen::fill()
 {
     BusyScope busy(busy_);
-    DialogPlacement placement(*this);
-    readWindowSettings(workDir_, SettingsWindow::Naisen, DialogPlacement::screenSize(), placement);
+    WidgetPlacement placement(*this, WidgetPlacement::Sizing::Fixed);
+    readWindowSettings(workDir_, SettingsWindow::Naisen, primaryScreenSize(), placement);
     // The rows are the working copy while the dialog is open: coming back to it from another
     // window must not throw away what was typed. The book cannot change meanwhile.
     if (filled_)
@@ -147,7 +147,7 @@ void TfrmNaisen::done(int result)
 {
     if (result != Accepted)
         registered_.reset();
-    writeWindowSettings(workDir_, SettingsWindow::Naisen, DialogPlacement::valuesOf(*this));
+    writeWindowSettings(workDir_, SettingsWindow::Naisen, windowValuesOf(*this));
     QDialog::done(result);
 }
 

@@ -1,5 +1,5 @@
 // A window as the settings see it: placement and title applied as they are read, and the values
-// written back when it closes.
+// written back when it closes. Dialogs of a fixed size keep it whatever the settings say.
 #pragma once
 
 #include "settings/windowsettings.h"
@@ -12,16 +12,26 @@ namespace cs {
 
 class WidgetPlacement : public PlacementTarget {
 public:
-    explicit WidgetPlacement(QWidget& window) : w_(window) {}
+    enum class Sizing { FromSettings, Fixed };
+    explicit WidgetPlacement(QWidget& window, Sizing sizing = Sizing::FromSettings) : w_(window), sizing_(sizing) {}
     QSize outerSize() const override { return w_.frameGeometry().size(); }
     void setTop(int top) override { w_.move(w_.x(), top); }
     void setLeft(int left) override { w_.move(left, w_.y()); }
-    void setHeight(int height) override { w_.resize(w_.width(), height); }
-    void setWidth(int width) override { w_.resize(width, w_.height()); }
+    void setHeight(int height) override
+    {
+        if (sizing_ == Sizing::FromSettings)
+            w_.resize(w_.width(), height);
+    }
+    void setWidth(int width) override
+    {
+        if (sizing_ == Sizing::FromSettings)
+            w_.resize(width, w_.height());
+    }
     void setCaption(const QString& caption) override { w_.setWindowTitle(caption); }
 
 private:
     QWidget& w_;
+    Sizing sizing_;
 };
 
 inline QSize primaryScreenSize()
