@@ -7,6 +7,7 @@
 
 #include <QSignalSpy>
 #include <QtTest>
+#include <functional>
 
 using namespace cs;
 using K = cs::test::ScriptedDesktop::Kind;
@@ -213,11 +214,11 @@ private slots:
         QFETCH(int, alignment);
         QFETCH(int, layout);
         Fixture f;
-        void (EditorSession::*commands[])() = {&EditorSession::alignLeft, &EditorSession::alignCenter,
-                                                &EditorSession::alignRight, &EditorSession::layoutTop,
-                                                &EditorSession::layoutMiddle, &EditorSession::layoutBottom};
+        const std::function<void(EditorSession&)> commands[] = {
+            &EditorSession::alignLeft, &EditorSession::alignCenter,  &EditorSession::alignRight,
+            &EditorSession::layoutTop, &EditorSession::layoutMiddle, &EditorSession::layoutBottom};
         f.session.copy();
-        (f.session.*commands[button - 1])();
+        commands[button - 1](f.session);
         QCOMPARE(int(f.key().alignment), alignment);
         QCOMPARE(int(f.key().layout), layout);
         // The default key is centred both ways: choosing centre changes nothing and keeps the copy.
