@@ -131,7 +131,7 @@ void TfrmPrint30::bindCommands()
     for (const CommandBinding& b : Bindings) {
         closesEditor_[index(b.command)] = b.editor == EditorRule::ClosesEditor;
         if (b.session)
-            commands_.set(b.command, [this, run = b.session] { (session_->*run)(); });
+            commands_.set(b.command, [session = session_, run = b.session] { (session->*run)(); });
         else if (b.window)
             commands_.set(b.command, [this, run = b.window] { (this->*run)(); });
     }
