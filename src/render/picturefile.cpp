@@ -344,7 +344,11 @@ PictureFile readBmpFile(const QString& path)
     }
     if (!sizeAcceptable(image.width(), image.height()))
         return failure(tooLarge(image.width(), image.height()));
-    return PictureFile{image.convertToFormat(QImage::Format_RGB32), QString()};
+    // A large palette picture takes four times its memory once in colour; that can fail too.
+    QImage colour = image.convertToFormat(QImage::Format_RGB32);
+    if (colour.isNull())
+        return failure(QStringLiteral("画像を読み込むためのメモリが足りません。"));
+    return PictureFile{colour, QString()};
 }
 
 PictureFile readPictureFile(const QString& path, QSize cover)
