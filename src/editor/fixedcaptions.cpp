@@ -3,11 +3,6 @@
 #include "model/cp932.h"
 
 namespace cs {
-namespace {
-
-const QString JapaneseFontWarning = QStringLiteral("日本語対応フォントを選択してください。");
-
-} // namespace
 
 FixedLabel& FixedCaptions::label()
 {
@@ -71,19 +66,13 @@ void FixedCaptions::setFontSize(const QString& text)
 void FixedCaptions::chooseFont()
 {
     host_.closeKeyEditor();
-    if (!c_.desktop.choices)
-        return;
     const FixedLabel& l = label();
     const FontChoice initial{cp932::toDisplay(l.fontName), l.textColor, l.fontStyle, l.fontSize};
-    const std::optional<FontChoice> chosen = c_.desktop.choices->chooseFont(initial);
-    if (!chosen)
+    const std::optional<FontDialogAnswer> answer = askFont(c_, initial);
+    if (!answer)
         return;
-
-    std::optional<QByteArray> face;
-    if (c_.fonts.usable.contains(chosen->name))
-        face = cp932::encode(chosen->name);
-    if (!face && c_.desktop.prompts)
-        c_.desktop.prompts->warning(JapaneseFontWarning);
+    const FontChoice* chosen = &answer->choice;
+    const std::optional<QByteArray>& face = answer->face;
 
     UndoKinds kinds = 0;
     if (face && *face != l.fontName)

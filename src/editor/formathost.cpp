@@ -1,5 +1,8 @@
 #include "formathost.h"
 
+#include "desktop/prompts.h"
+#include "model/cp932.h"
+
 namespace cs {
 
 std::optional<long long> sizeBoxNumber(const QString& text)
@@ -23,6 +26,21 @@ int limitedFontSize(long long size)
 bool isPrinterFont(const PrinterFontLists& fonts, const QString& name)
 {
     return fonts.all.contains(name, Qt::CaseInsensitive);
+}
+
+std::optional<FontDialogAnswer> askFont(const FormatContext& c, const FontChoice& initial)
+{
+    if (!c.desktop.choices)
+        return std::nullopt;
+    const std::optional<FontChoice> chosen = c.desktop.choices->chooseFont(initial);
+    if (!chosen)
+        return std::nullopt;
+    FontDialogAnswer answer{*chosen, std::nullopt};
+    if (c.fonts.usable.contains(chosen->name))
+        answer.face = cp932::encode(chosen->name);
+    if (!answer.face && c.desktop.prompts)
+        c.desktop.prompts->warning(QStringLiteral("日本語対応フォントを選択してください。"));
+    return answer;
 }
 
 } // namespace cs

@@ -31,6 +31,15 @@ int limitedFontSize(long long size);
 // The name in the printer's complete font list, compared without regard to letter case.
 bool isPrinterFont(const PrinterFontLists& fonts, const QString& name);
 
+// The font dialog's answer, with the face it names when that face can hold Japanese text.
+struct FontDialogAnswer {
+    FontChoice choice;
+    std::optional<QByteArray> face;
+};
+// Asks the font dialog from initial; a face without a double-byte character is not taken (the
+// other choices still are) and the user is told so. Nothing when cancelled or without a dialog.
+std::optional<FontDialogAnswer> askFont(const FormatContext& c, const FontChoice& initial);
+
 // A run of size-box edits on one target keeps one undo record: the size before the run.
 class SizeEntryRun {
 public:

@@ -5,11 +5,6 @@
 #include <algorithm>
 
 namespace cs {
-namespace {
-
-const QString JapaneseFontWarning = QStringLiteral("日本語対応フォントを選択してください。");
-
-} // namespace
 
 KeyCell& KeyFormatting::key()
 {
@@ -55,20 +50,13 @@ void KeyFormatting::chooseTextColor()
 
 void KeyFormatting::chooseFont()
 {
-    if (!c_.desktop.choices)
-        return;
     const KeyCell& k = key();
     const FontChoice initial{cp932::toDisplay(k.fontName), k.textColor, k.fontStyle, k.fontSize};
-    const std::optional<FontChoice> chosen = c_.desktop.choices->chooseFont(initial);
-    if (!chosen)
+    const std::optional<FontDialogAnswer> answer = askFont(c_, initial);
+    if (!answer)
         return;
-
-    // Only a name with a double-byte character is taken as a face; the other choices still are.
-    std::optional<QByteArray> face;
-    if (c_.fonts.usable.contains(chosen->name))
-        face = cp932::encode(chosen->name);
-    if (!face && c_.desktop.prompts)
-        c_.desktop.prompts->warning(JapaneseFontWarning);
+    const FontChoice* chosen = &answer->choice;
+    const std::optional<QByteArray>& face = answer->face;
 
     UndoKinds kinds = 0;
     if (face && *face != k.fontName)
