@@ -11,6 +11,7 @@ namespace cs {
 namespace {
 
 constexpr qint64 MaxSettingsFileSize = 4 * 1024 * 1024;
+const QByteArray Utf8ByteOrderMark("\xEF\xBB\xBF");
 
 bool sameName(const QString& a, const QString& b)
 {
@@ -67,35 +68,34 @@ IniFile IniFile::fromBytes(const QByteArray& bytes)
 {
     IniFile ini;
     qsizetype pos = 0;
+    if (bytes.startsWith(Utf8ByteOrderMark)) {
+        ini.byteOrderMark_ = Utf8ByteOrderMark;
+        pos = ini.byteOrderMark_.size();
+    }
     while (pos < bytes.size()) {
-        qsizetype lf = bytes.indexOf('\n', pos);
-        QByteArray raw;
-        QByteArray ending;
-        if (lf < 0) {
-            raw = bytes.mid(pos);
-            pos = bytes.size();
-        } else {
-            raw = bytes.mid(pos, lf - pos);
-            ending = "\n";
-            pos = lf + 1;
-        }
-        if (raw.endsWith('\r')) {
-            raw.chop(1);
-            ending.prepend('\r');
-        }
-        ini.lines_.push_back(parse(raw, ending));
+        qsizetype end = pos;
+        while (end < bytes.size() && bytes[end] != '\r' && bytes[end] != '\n')
+            ++end;
+        const QByteArray raw = bytes.mid(pos, end - pos);
+        qsizetype next = end;
+        if (next < bytes.size() && bytes[next] == '\r')
+            ++next;
+        if (next < bytes.size() && bytes[next] == '\n')
+            ++next;
+        ini.lines_.push_back(ini.parse(raw, bytes.mid(end, next - end)));
+        pos = next;
     }
     return ini;
 }
 
-IniFile::Line IniFile::parse(const QByteArray& raw, const QByteArray& ending)
+IniFile::Line IniFile::parse(const QByteArray& raw, const QByteArray& ending) const
 {
     Line line;
     line.raw = raw;
     line.ending = ending;
     // Decoding the whole line first keeps a trail byte such as 0x5D (the second byte of "ゾ")
     // from being taken for the closing bracket.
-    const QString text = cp932::toDisplay(raw).trimmed();
+    const QString text = (byteOrderMark_.isEmpty() ? cp932::toDisplay(raw) : QString::fromUtf8(raw)).trimmed();
     if (text.startsWith(u'[')) {
         const qsizetype close = text.indexOf(u']');
         line.kind = Line::Section;
@@ -116,10 +116,37 @@ IniFile::Line IniFile::parse(const QByteArray& raw, const QByteArray& ending)
     return line;
 }
 
-void IniFile::endLine(Line& line)
+std::optional<QByteArray> IniFile::encode(const QString& text) const
 {
-    if (!line.ending.endsWith('\n'))
-        line.ending = "\r\n";
+    if (byteOrderMark_.isEmpty())
+        return cp932::encode(text);
+    return text.toUtf8();
+}
+
+QByteArray IniFile::newLineEnding() const
+{
+    int crlf = 0;
+    int lf = 0;
+    int cr = 0;
+    for (const Line& line : lines_) {
+        if (line.ending == "\r\n")
+            ++crlf;
+        else if (line.ending == "\n")
+            ++lf;
+        else if (line.ending == "\r")
+            ++cr;
+    }
+    if (lf > crlf && lf >= cr)
+        return "\n";
+    if (cr > crlf && cr > lf)
+        return "\r";
+    return "\r\n";
+}
+
+void IniFile::endLine(Line& line) const
+{
+    if (line.ending.isEmpty())
+        line.ending = newLineEnding();
 }
 
 int IniFile::findSection(const QString& section) const
@@ -168,28 +195,29 @@ int IniFile::readInteger(const QString& section, const QString& key, int fallbac
 
 void IniFile::setValue(const QString& section, const QString& key, const QString& value)
 {
-    const auto encoded = cp932::encode(key + u'=' + value);
+    const auto encoded = encode(key + u'=' + value);
     if (!encoded)
         return;
-    Line line = parse(*encoded, "\r\n");
+    const QByteArray ending = newLineEnding();
+    Line line = parse(*encoded, ending);
 
     int s = findSection(section);
     if (s < 0) {
-        const auto header = cp932::encode(u'[' + section + u']');
+        const auto header = encode(u'[' + section + u']');
         if (!header)
             return;
         if (!lines_.empty())
             endLine(lines_.back());
-        lines_.push_back(parse(*header, "\r\n"));
+        lines_.push_back(parse(*header, ending));
         lines_.push_back(line);
         return;
     }
     const int k = findKey(s, key);
     if (k >= 0) {
         Line& old = lines_[static_cast<size_t>(k)];
-        // Keep the key as it was spelled in the file and the file's own line end.
-        const auto respelled = cp932::encode(old.name + u'=' + value);
-        line = parse(respelled ? *respelled : *encoded, old.ending.isEmpty() ? QByteArray("\r\n") : old.ending);
+        // Keep the key as it was spelled in the file and the line's own end.
+        const auto respelled = encode(old.name + u'=' + value);
+        line = parse(respelled ? *respelled : *encoded, old.ending.isEmpty() ? ending : old.ending);
         old = line;
         return;
     }
@@ -209,7 +237,7 @@ void IniFile::setInteger(const QString& section, const QString& key, int value)
 
 QByteArray IniFile::toBytes() const
 {
-    QByteArray out;
+    QByteArray out = byteOrderMark_;
     for (const Line& line : lines_) {
         out += line.raw;
         out += line.ending;

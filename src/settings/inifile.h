@@ -1,6 +1,8 @@
 // A settings file in the Windows INI form, in code page 932: "[Section]" lines and "key=value"
 // lines, names looked up without regard to letter case. Lines that are not touched are written back
-// byte for byte, so hand edits and other programs' keys survive a save.
+// byte for byte, so hand edits and other programs' keys survive a save. Lines may end in CR LF, LF
+// or a bare CR, mixed in one file, as editors on different systems leave them; a file that begins
+// with the UTF-8 byte order mark was saved as UTF-8 by an editor and is read and written as such.
 #pragma once
 
 #include <QByteArray>
@@ -35,20 +37,24 @@ public:
 private:
     struct Line {
         QByteArray raw;       // the line as read (without its end), or as last written
-        QByteArray ending;    // "\r\n", "\n"; for the file's last line also "\r" or empty
+        QByteArray ending;    // "\r\n", "\n" or "\r"; for the file's last line also empty
         enum Kind { Other, Section, Key } kind = Other;
         QString name;         // section or key name
         QString value;        // for a key line
     };
 
-    static Line parse(const QByteArray& raw, const QByteArray& ending);
-    // The file's last line may have no end, or a bare CR that no reader takes for one: a line put
-    // after it must not run on from it.
-    static void endLine(Line& line);
+    Line parse(const QByteArray& raw, const QByteArray& ending) const;
+    std::optional<QByteArray> encode(const QString& text) const;
+    // The line end most lines of the file have (CR LF for a file without any), for the lines the
+    // program adds, so that a file keeps one style.
+    QByteArray newLineEnding() const;
+    // The file's last line may have no end: a line put after it must not run on from it.
+    void endLine(Line& line) const;
     // Index of the key line, and the index after which a new key of the section goes.
     int findSection(const QString& section) const;
     int findKey(int sectionLine, const QString& key) const;
 
+    QByteArray byteOrderMark_;  // kept in front of the first line
     std::vector<Line> lines_;
 };
 

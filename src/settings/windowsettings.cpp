@@ -51,9 +51,16 @@ void readSize(const IniFile& ini, const QString& section, QSize defaults, Placem
     target.setWidth(ini.readInteger(section, Width, defaults.width()));
 }
 
+// A correction beyond the range is no calibration anyone made: read like a value that is no number.
+std::int32_t readOffsetValue(const IniFile& ini, const QString& key)
+{
+    const int value = ini.readInteger(Settei, key, 0);
+    return isPrintOffsetInRange(value) ? value : 0;
+}
+
 PrintOffset readOffset(const IniFile& ini)
 {
-    return PrintOffset{ini.readInteger(Settei, Sayu, 0), ini.readInteger(Settei, Jyoge, 0)};
+    return PrintOffset{readOffsetValue(ini, Sayu), readOffsetValue(ini, Jyoge)};
 }
 
 void writeOffset(IniFile& ini, const PrintOffset& offset)

@@ -3,21 +3,15 @@
 // inside the working folder. Reading never fails; writing failures are ignored.
 #pragma once
 
+#include "printoffset.h"
+
 #include <QSize>
 #include <QString>
-#include <cstdint>
 
 namespace cs {
 
 inline const QString MainSettingsFile = QStringLiteral("Cardscriber.ini");
 inline const QString SheetListSettingsFile = QStringLiteral("Cardscriber2.ini");
-
-// The print calibration in 0.1 mm: sayu moves the print right, jyoge moves it up.
-struct PrintOffset {
-    std::int32_t sayu = 0;
-    std::int32_t jyoge = 0;
-    bool operator==(const PrintOffset&) const = default;
-};
 
 enum class SettingsWindow { Print30, Settei, Version, Kotei, Ichiran, Preview, Naisen };
 

@@ -52,6 +52,11 @@ private slots:
     void writingKeepsEverythingElse();
     void lastLineEndIsMendedBeforeAppending_data();
     void lastLineEndIsMendedBeforeAppending();
+    void anyLineEndAndByteOrderMark_data();
+    void anyLineEndAndByteOrderMark();
+    void byteOrderMarkMeansUtf8();
+    void offsetsBeyondTheRangeReadAsZero_data();
+    void offsetsBeyondTheRangeReadAsZero();
     void dialogsReadTheirOwnSection();
     void sheetListUsesTheSecondFile();
     void largerThanScreenGivesNegativePlace();
@@ -183,10 +188,12 @@ void TestSettings::lastLineEndIsMendedBeforeAppending_data()
 {
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<QByteArray>("ended");  // the file as it must start after the writes
-    QTest::newRow("bare CR") << QByteArray("[Settei]\r\nTop=1\r") << QByteArray("[Settei]\r\nTop=1\r\n");
+    // A bare CR is a line end like any other and stays as it is.
+    QTest::newRow("bare CR") << QByteArray("[Settei]\r\nTop=1\r") << QByteArray("[Settei]\r\nTop=1\rSayu=5\r\n");
     QTest::newRow("no line end") << QByteArray("[Settei]\r\nTop=1") << QByteArray("[Settei]\r\nTop=1\r\n");
+    QTest::newRow("no line end, LF file") << QByteArray("[Settei]\nTop=1") << QByteArray("[Settei]\nTop=1\nSayu=5\n");
     QTest::newRow("LF") << QByteArray("[Settei]\r\nTop=1\n") << QByteArray("[Settei]\r\nTop=1\n");
-    QTest::newRow("section line, bare CR") << QByteArray("[Settei]\r") << QByteArray("[Settei]\r\n");
+    QTest::newRow("section line, bare CR") << QByteArray("[Settei]\r") << QByteArray("[Settei]\rSayu=5\r");
 }
 
 void TestSettings::lastLineEndIsMendedBeforeAppending()
@@ -202,6 +209,109 @@ void TestSettings::lastLineEndIsMendedBeforeAppending()
     QCOMPARE(reread.readInteger("Settei", "Sayu", 0), 5);
     QCOMPARE(reread.readInteger("Kotei", "Left", 0), 7);
     QCOMPARE(reread.readInteger("Settei", "Top", 0), file.contains("Top") ? 1 : 0);
+}
+
+// The settings files as other editors leave them: the values are read, and a close writes back
+// every line it does not change byte for byte, adding its own lines with the file's usual end.
+void TestSettings::anyLineEndAndByteOrderMark_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QByteArray>("newEnd");
+    const QByteArray lines[] = {"[Print30]", "Caption=TITLE-OK", "Height=600", "[Settei]", "Sayu=12", "Jyoge=-7",
+                                "[Custom]", "Keep=me"};
+    const auto join = [&lines](std::initializer_list<const char*> ends) {
+        QByteArray out;
+        auto end = ends.begin();
+        for (const QByteArray& line : lines)
+            out += line + *end++;
+        return out;
+    };
+    QTest::newRow("bare CR") << join({"\r", "\r", "\r", "\r", "\r", "\r", "\r", "\r"}) << QByteArray("\r");
+    QTest::newRow("mixed") << join({"\r\n", "\n", "\r", "\r\n", "\r", "\n", "\r\n", "\r\n"}) << QByteArray("\r\n");
+    QTest::newRow("UTF-8 byte order mark") << "\xEF\xBB\xBF" + join({"\r\n", "\r\n", "\r\n", "\r\n", "\r\n", "\r\n", "\r\n", "\r\n"})
+                                           << QByteArray("\r\n");
+    QTest::newRow("LF") << join({"\n", "\n", "\n", "\n", "\n", "\n", "\n", "\n"}) << QByteArray("\n");
+    QTest::newRow("mostly LF, last line unended") << join({"\n", "\r\n", "\n", "\n", "\r", "\n", "\n", ""})
+                                                  << QByteArray("\n");
+}
+
+void TestSettings::anyLineEndAndByteOrderMark()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QByteArray, newEnd);
+    QTemporaryDir dir;
+    const QString work = dir.path() + u'/';
+    QVERIFY(test::writeFile(work + "Cardscriber.ini", file));
+    FakeWindow window(QSize(100, 100));
+    MainSettings s = readMainWindowSettings(work, Screen, window);
+    QCOMPARE(s.windowTitle, QStringLiteral("TITLE-OK"));
+    QCOMPARE(window.size.height(), 600);
+    QCOMPARE(s.printOffset, (PrintOffset{12, -7}));
+    QCOMPARE(IniFile::fromBytes(file).readString("Custom", "Keep", {}), QStringLiteral("me"));
+
+    // One value changed in place, the rest written as read, three keys and a section added.
+    s.printOffset.sayu = 30;
+    s.helpFileName = QStringLiteral("guide.pdf");
+    writeMainWindowSettings(work, WindowValues{5, 6, 600, 751, s.windowTitle}, s);
+    QByteArray after = test::readFile(work + "Cardscriber.ini");
+    const QList<QByteArray> addedLines{"Top=5", "Left=6", "Width=751", "[Help]", "FileName=guide.pdf"};
+    for (const QByteArray& added : addedLines) {
+        QVERIFY2(after.count(added + newEnd) == 1, added.constData());
+        after.replace(added + newEnd, "");
+    }
+    const QByteArray ended = file.endsWith('\r') || file.endsWith('\n') ? file : file + newEnd;
+    QVERIFY(after.contains("Sayu=30"));
+    after.replace("Sayu=30", "Sayu=12");
+    QCOMPARE(after, ended);
+}
+
+void TestSettings::byteOrderMarkMeansUtf8()
+{
+    // An editor that writes the mark writes UTF-8: Japanese values are read and written as such.
+    const QByteArray file = "\xEF\xBB\xBF" + QStringLiteral("[Print30]\r\nCaption=電話帳\r\n").toUtf8();
+    IniFile ini = IniFile::fromBytes(file);
+    QCOMPARE(ini.readString("Print30", "Caption", {}), QStringLiteral("電話帳"));
+    ini.setValue("Print30", "Caption", QStringLiteral("内線表"));
+    ini.setValue("Help", "FileName", QStringLiteral("手引き.pdf"));
+    QCOMPARE(ini.toBytes(),
+             "\xEF\xBB\xBF" + QStringLiteral("[Print30]\r\nCaption=内線表\r\n[Help]\r\nFileName=手引き.pdf\r\n").toUtf8());
+    // Without the mark the same bytes are code page 932, as every settings file of the program.
+    QCOMPARE(IniFile::fromBytes(sjis(QStringLiteral("[Print30]\r\nCaption=電話帳\r\n"))).readString("Print30", "Caption", {}),
+             QStringLiteral("電話帳"));
+}
+
+// A correction beyond the range is read like one that is no number: as 0, by the main window and
+// by the print position dialog alike.
+void TestSettings::offsetsBeyondTheRangeReadAsZero_data()
+{
+    QTest::addColumn<QByteArray>("value");
+    QTest::addColumn<int>("read");
+    QTest::newRow("largest") << QByteArray("10000") << 10000;
+    QTest::newRow("smallest") << QByteArray("-10000") << -10000;
+    QTest::newRow("one beyond the largest") << QByteArray("10001") << 0;
+    QTest::newRow("one beyond the smallest") << QByteArray("-10001") << 0;
+    QTest::newRow("hexadecimal beyond") << QByteArray("$2711") << 0;
+    QTest::newRow("largest 32-bit") << QByteArray("2147483647") << 0;
+    QTest::newRow("smallest 32-bit") << QByteArray("-2147483648") << 0;
+}
+
+void TestSettings::offsetsBeyondTheRangeReadAsZero()
+{
+    QFETCH(QByteArray, value);
+    QFETCH(int, read);
+    QCOMPARE(MaxPrintOffset, 10000);
+    QTemporaryDir dir;
+    const QString work = dir.path() + u'/';
+    for (const QByteArray& key : {QByteArray("Sayu"), QByteArray("Jyoge")}) {
+        QVERIFY(test::writeFile(work + "Cardscriber.ini", "[Settei]\r\n" + key + "=" + value + "\r\n"));
+        const PrintOffset expected = key == "Sayu" ? PrintOffset{read, 0} : PrintOffset{0, read};
+        FakeWindow main(QSize(100, 100));
+        QCOMPARE(readMainWindowSettings(work, Screen, main).printOffset, expected);
+        FakeWindow settei(QSize(100, 100));
+        PrintOffset offset{1, 1};
+        readWindowSettings(work, SettingsWindow::Settei, Screen, settei, &offset);
+        QCOMPARE(offset, expected);
+    }
 }
 
 void TestSettings::dialogsReadTheirOwnSection()
