@@ -6,6 +6,7 @@
 #include "print/printjobs.h"
 #include "render/fontsubstitution.h"
 #include "render/sheetpicture.h"
+#include "settings/printoffset.h"
 #include "settings/windowsettings.h"
 
 #include <QDir>
@@ -16,7 +17,6 @@ namespace cs::cli {
 namespace {
 
 constexpr int MaxCopies = 99;
-constexpr int MaxOffset = 100000;
 
 // The settings reader places a window as it reads; the command line has none.
 class NoWindow : public PlacementTarget {
@@ -56,8 +56,8 @@ bool printOffset(const Arguments& args, const Io& io, PrintOffset& offset)
     NoWindow none;
     const PrintOffset stored = readMainWindowSettings(QDir::currentPath() + QLatin1Char('/'), QSize(), none).printOffset;
     QString message;
-    if (!integerOption(args, QStringLiteral("sayu"), stored.sayu, -MaxOffset, MaxOffset, offset.sayu, message)
-        || !integerOption(args, QStringLiteral("jyoge"), stored.jyoge, -MaxOffset, MaxOffset, offset.jyoge, message)) {
+    if (!integerOption(args, QStringLiteral("sayu"), stored.sayu, -MaxPrintOffset, MaxPrintOffset, offset.sayu, message)
+        || !integerOption(args, QStringLiteral("jyoge"), stored.jyoge, -MaxPrintOffset, MaxPrintOffset, offset.jyoge, message)) {
         io.error(QStringLiteral("print: %1").arg(message));
         return false;
     }

@@ -4,6 +4,7 @@
 #include "model/cp932.h"
 #include "render/fontsubstitution.h"
 #include "render/renderer.h"
+#include "settings/printoffset.h"
 #include "render/sheetpicture.h"
 
 #include <QDir>
@@ -25,7 +26,6 @@ constexpr double A4HeightMm = 297.0;
 // An A4 page at 1200 dpi is already over half a gigabyte of pixels.
 constexpr int MaxDpi = 1200;
 constexpr int MinDpi = 10;
-constexpr int MaxOffset = 100000;
 
 const CliOption OutputOption{QStringLiteral("output"), QStringLiteral("o"), true};
 const CliOption DpiOption{QStringLiteral("dpi"), QString(), true};
@@ -72,8 +72,8 @@ bool pageOptions(const Arguments& args, const QString& command, const Io& io, Pa
     }
     QString message;
     if (!integerOption(args, QStringLiteral("dpi"), 600, MinDpi, MaxDpi, page.dpi, message)
-        || !integerOption(args, QStringLiteral("sayu"), 0, -MaxOffset, MaxOffset, page.offset.sayu, message)
-        || !integerOption(args, QStringLiteral("jyoge"), 0, -MaxOffset, MaxOffset, page.offset.jyoge, message)) {
+        || !integerOption(args, QStringLiteral("sayu"), 0, -MaxPrintOffset, MaxPrintOffset, page.offset.sayu, message)
+        || !integerOption(args, QStringLiteral("jyoge"), 0, -MaxPrintOffset, MaxPrintOffset, page.offset.jyoge, message)) {
         io.error(QStringLiteral("%1: %2").arg(command, message));
         return false;
     }

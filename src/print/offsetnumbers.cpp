@@ -2,7 +2,6 @@
 
 #include <QLocale>
 #include <cmath>
-#include <limits>
 
 namespace cs {
 namespace {
@@ -53,7 +52,7 @@ std::optional<std::int32_t> readOffsetField(const QString& text)
     if (!value)
         return std::nullopt;
     const double whole = roundedWhole(*value);
-    if (whole < std::numeric_limits<std::int32_t>::min() || whole > std::numeric_limits<std::int32_t>::max())
+    if (whole < -MaxPrintOffset || whole > MaxPrintOffset)
         return std::nullopt;
     return static_cast<std::int32_t>(whole);
 }

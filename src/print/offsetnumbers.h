@@ -2,6 +2,8 @@
 // reformats what was typed, and how it reads a field back into a value.
 #pragma once
 
+#include "settings/printoffset.h"
+
 #include <QString>
 #include <cstdint>
 #include <optional>
@@ -20,10 +22,10 @@ QString formatEnteredOffset(double value);
 std::optional<double> readEnteredNumber(const QString& text);
 
 // The field's text as a correction: the real number rounded to whole tenths of a millimetre.
-// Nothing when it is no number or does not fit the correction.
+// Nothing when it is no number or lies beyond MaxPrintOffset either way.
 std::optional<std::int32_t> readOffsetField(const QString& text);
 
-// The message for a text that is no number, and for a number too large for a correction.
+// The message for a text that is no number, and for a number beyond the correction's range.
 QString notANumberMessage(const QString& text);
 QString outOfRangeMessage(const QString& text);
 

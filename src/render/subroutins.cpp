@@ -4,15 +4,28 @@
 #include <QPainter>
 #include <QPen>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <limits>
 
 namespace cs {
 
 int roundHalfEven(double v)
 {
-    return static_cast<int>(std::nearbyint(v));
+    if (std::isnan(v))
+        return 0;
+    constexpr double lowest = std::numeric_limits<int>::min();
+    constexpr double highest = std::numeric_limits<int>::max();
+    return static_cast<int>(std::nearbyint(std::clamp(v, lowest, highest)));
+}
+
+int devicePixels(double v)
+{
+    if (std::isnan(v))
+        return 0;
+    return roundHalfEven(std::clamp(v, double(-MaxDevicePixels), double(MaxDevicePixels)));
 }
 
 int mulDiv(int a, int b, int c)
@@ -37,27 +50,28 @@ void Subroutins::beginDrawing(int dpi)
 void Subroutins::applyPrintOffset(const PrintOffset& offset)
 {
     offsetXmm = offset.sayu / 10.0;
-    offsetYmm = -offset.jyoge / 10.0;
+    // Negated as a real number: the smallest 32-bit value has no positive counterpart.
+    offsetYmm = -(offset.jyoge / 10.0);
 }
 
 int Subroutins::mmToDeviceX(double x) const
 {
-    return roundHalfEven(deviceDpi * (pageOriginX + x) / 25.4);
+    return devicePixels(deviceDpi * (pageOriginX + x) / 25.4);
 }
 
 int Subroutins::mmToDeviceY(double y) const
 {
-    return roundHalfEven(deviceDpi * (pageOriginY + y) / 25.4);
+    return devicePixels(deviceDpi * (pageOriginY + y) / 25.4);
 }
 
 int Subroutins::mmToDeviceWidth(double w) const
 {
-    return roundHalfEven(deviceDpi * w / 25.4);
+    return devicePixels(deviceDpi * w / 25.4);
 }
 
 int Subroutins::mmToDeviceHeight(double h) const
 {
-    return roundHalfEven(deviceDpi * h / 25.4);
+    return devicePixels(deviceDpi * h / 25.4);
 }
 
 QRect Subroutins::mmToDeviceRect(const MmRect& r) const

@@ -10,8 +10,16 @@ class QPainter;
 
 namespace cs {
 
-// Nearest integer, halves to the even neighbour (the default floating-point rounding).
+// Nearest integer, halves to the even neighbour (the default floating-point rounding); a value
+// beyond the integers gives the nearest end, not an undefined one.
 int roundHalfEven(double v);
+
+// The largest device coordinate or length a conversion gives either way. Far beyond any page at
+// any resolution, and with room to spare for the renderer's sums of positions, lengths and font
+// metrics, none of which may overflow.
+constexpr int MaxDevicePixels = 1 << 28;
+// roundHalfEven of v held to +-MaxDevicePixels.
+int devicePixels(double v);
 // a * b / c exactly, halves away from zero; -1 when c is 0.
 int mulDiv(int a, int b, int c);
 

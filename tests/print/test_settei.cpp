@@ -83,6 +83,9 @@ private slots:
     void focusedFieldIsSkyBlueAndSelected();
     void pasteFromAClipboardWithoutText();
     void controlsAndTexts();
+    void rangeOfTheEntries_data();
+    void rangeOfTheEntries();
+    void storedBeyondTheRangeOpensAsZero();
 };
 
 // What a field's text reads as, on leaving it and on confirming.
@@ -97,10 +100,15 @@ void TestSettei::numbers_data()
     QTest::newRow("fraction rounds") << "12.6" << true << true << 13;
     QTest::newRow("half rounds away from zero") << "-12.5" << true << true << -13;
     QTest::newRow("thousands separator") << "1,000" << true << true << 1000;
-    QTest::newRow("separator and sign") << "-2,147,483,648" << true << true << std::numeric_limits<int>::min();
-    QTest::newRow("largest") << "2147483647" << true << true << std::numeric_limits<int>::max();
+    QTest::newRow("separator and sign") << "-10,000" << true << true << -10000;
+    QTest::newRow("largest") << "10000" << true << true << 10000;
+    QTest::newRow("largest, rounded down") << "10000.4" << true << true << 10000;
     QTest::newRow("exponent") << "1e3" << true << true << 1000;
     QTest::newRow("trailing space") << "30 " << true << true << 30;
+    QTest::newRow("beyond the largest") << "10001" << true << false << 0;
+    QTest::newRow("beyond the smallest") << "-10001" << true << false << 0;
+    QTest::newRow("rounded beyond the smallest") << "-10000.5" << true << false << 0;
+    QTest::newRow("largest 32-bit") << "2147483647" << true << false << 0;
     QTest::newRow("too large") << "2147483648" << true << false << 0;
     QTest::newRow("far too large") << "1e20" << true << false << 0;
     QTest::newRow("letters") << "abc" << false << false << 0;
@@ -132,13 +140,13 @@ void TestSettei::formatting_data()
     QTest::newRow("stored 12") << true << 12.0 << "  12";
     QTest::newRow("stored -8") << true << -8.0 << "  -8";
     QTest::newRow("stored 0") << true << 0.0 << "   0";
-    QTest::newRow("stored wide") << true << 12345.0 << "12345";
+    QTest::newRow("stored wide") << true << 10000.0 << "10000";
     QTest::newRow("stored no separator") << true << -1000.0 << "-1000";
     QTest::newRow("typed 12.6") << false << 12.6 << "  13";
     QTest::newRow("typed 1000") << false << 1000.0 << "1,000";
     QTest::newRow("typed -1234.5") << false << -1234.5 << "-1,235";
     QTest::newRow("typed -0.4 is no negative zero") << false << -0.4 << "   0";
-    QTest::newRow("typed smallest") << false << -2147483648.0 << "-2,147,483,648";
+    QTest::newRow("typed smallest") << false << -10000.0 << "-10,000";
 }
 
 void TestSettei::formatting()
@@ -426,6 +434,63 @@ void TestSettei::controlsAndTexts()
     QCOMPARE(d.minimumSize(), d.maximumSize());
     QVERIFY(!(d.windowFlags() & Qt::WindowMaximizeButtonHint));
     QVERIFY(!(d.windowFlags() & Qt::WindowMinimizeButtonHint));
+    VERIFY_DESKTOP(f.desktop);
+}
+
+// Both fields take corrections up to MaxPrintOffset either way; beyond it, on leaving the field and
+// on confirming, the message for a number that is no valid correction, and nothing is taken.
+void TestSettei::rangeOfTheEntries_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("taken");
+    QTest::addColumn<int>("value");
+    QTest::newRow("largest") << "10000" << true << 10000;
+    QTest::newRow("smallest, with separator") << "-10,000" << true << -10000;
+    QTest::newRow("one beyond the largest") << "10001" << false << 0;
+    QTest::newRow("one beyond the smallest") << "-10001" << false << 0;
+    QTest::newRow("largest 32-bit") << "2147483647" << false << 0;
+}
+
+void TestSettei::rangeOfTheEntries()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, taken);
+    QFETCH(int, value);
+    QCOMPARE(MaxPrintOffset, 10000);
+    for (const bool vertical : {true, false}) {
+        Fixture f(offsetsIni(4, 5));
+        TfrmSettei& d = f.open();
+        OffsetField* field = vertical ? d.jyogeField() : d.sayuField();
+        const QString message = QStringLiteral("'%1' は有効な整数値ではありません").arg(typed);
+        if (!taken)
+            f.desktop.expect(Kind::ApplicationError, message);
+        f.type(field, typed);
+        QTest::keyClick(field, Qt::Key_Tab);
+        if (!taken) {
+            QCOMPARE(field->text(), typed);
+            f.desktop.expect(Kind::ApplicationError, message);
+        }
+        d.confirm();
+        QCOMPARE(d.isVisible(), !taken);
+        const PrintOffset expected = !taken ? PrintOffset{4, 5} : vertical ? PrintOffset{4, value} : PrintOffset{value, 5};
+        QCOMPARE(f.offset, expected);
+        if (taken) {
+            QCOMPARE(f.storedInt(QStringLiteral("Sayu")), expected.sayu);
+            QCOMPARE(f.storedInt(QStringLiteral("Jyoge")), expected.jyoge);
+        } else {
+            QVERIFY(field->hasFocus());
+        }
+        VERIFY_DESKTOP(f.desktop);
+    }
+}
+
+void TestSettei::storedBeyondTheRangeOpensAsZero()
+{
+    Fixture f(offsetsIni(2147483647, -10001));
+    TfrmSettei& d = f.open();
+    QCOMPARE(d.jyogeField()->text(), QStringLiteral("   0"));
+    QCOMPARE(d.sayuField()->text(), QStringLiteral("   0"));
+    QCOMPARE(f.offset, (PrintOffset{0, 0}));
     VERIFY_DESKTOP(f.desktop);
 }
 

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QImageReader>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -239,6 +240,29 @@ private slots:
         QCOMPARE(QImage(path(QStringLiteral("cross-1.png"))).pixel(90, 147), qRgb(0, 0, 255));
     }
 
+    // The correction's range ends are taken: the cross then lies off the page, which stays white.
+    void calibrationAtTheRangeEnds_data()
+    {
+        QTest::addColumn<int>("sayu");
+        QTest::addColumn<int>("jyoge");
+        QTest::newRow("1 m right, 1 m down") << MaxPrintOffset << -MaxPrintOffset;
+        QTest::newRow("1 m left, 1 m up") << -MaxPrintOffset << MaxPrintOffset;
+    }
+
+    void calibrationAtTheRangeEnds()
+    {
+        QFETCH(int, sayu);
+        QFETCH(int, jyoge);
+        const QString out = path(QStringLiteral("far.png"));
+        const Result r = runCli({QStringLiteral("calibration"), QStringLiteral("--dpi"), QStringLiteral("96"),
+                                 QStringLiteral("--sayu"), QString::number(sayu), QStringLiteral("--jyoge"),
+                                 QString::number(jyoge), QStringLiteral("-o"), out});
+        QCOMPARE(r.exitCode, 0);
+        const QImage page(out);
+        QCOMPARE(page.size(), QSize(794, 1123));
+        QVERIFY(inkBox(page, page.rect(), qRgb(255, 255, 255)).isNull());
+    }
+
     void wrongUse_data()
     {
         QTest::addColumn<QStringList>("args");
@@ -249,6 +273,9 @@ private slots:
         QTest::newRow("sheet 41") << QStringList{QStringLiteral("render"), QStringLiteral("b.tmr"), QStringLiteral("--sheet"), QStringLiteral("41"), o, QStringLiteral("x.png")} << 2;
         QTest::newRow("unknown output kind") << QStringList{QStringLiteral("calibration"), o, QStringLiteral("x.gif")} << 2;
         QTest::newRow("dpi out of range") << QStringList{QStringLiteral("calibration"), QStringLiteral("--dpi"), QStringLiteral("5000"), o, QStringLiteral("x.png")} << 2;
+        QTest::newRow("sayu beyond the range") << QStringList{QStringLiteral("calibration"), QStringLiteral("--sayu"), QStringLiteral("10001"), o, QStringLiteral("x.png")} << 2;
+        QTest::newRow("jyoge beyond the range") << QStringList{QStringLiteral("render"), QStringLiteral("b.tmr"), QStringLiteral("--sheet"), QStringLiteral("1"), QStringLiteral("--jyoge"), QStringLiteral("-10001"), o, QStringLiteral("x.png")} << 2;
+        QTest::newRow("sayu 32-bit") << QStringList{QStringLiteral("calibration"), QStringLiteral("--sayu"), QStringLiteral("2147483647"), o, QStringLiteral("x.png")} << 2;
         QTest::newRow("missing book") << QStringList{QStringLiteral("render"), QStringLiteral("/nonexistent.tmr"), QStringLiteral("--sheet"), QStringLiteral("1"), o, QStringLiteral("x.png")} << 1;
     }
 
@@ -259,6 +286,10 @@ private slots:
         const Result r = runCli(args);
         QCOMPARE(r.exitCode, exitCode);
         QVERIFY(!r.err.isEmpty());
+        const qsizetype at = args.indexOf(QRegularExpression(QStringLiteral("--(sayu|jyoge)")));
+        if (at >= 0)
+            QVERIFY2(r.err.contains(QStringLiteral("%1 needs a whole number from -10000 to 10000").arg(args[at])),
+                     qPrintable(r.err));
     }
 };
 

@@ -1,4 +1,7 @@
-// The conversion of Subroutins: its two roundings, pen and font sizes, and the layout tables.
+// The conversion of Subroutins: its two roundings, pen and font sizes, the layout tables, and
+// conversions that saturate instead of overflowing.
+#include "rendertestsupport.h"
+
 #include "render/fontsubstitution.h"
 #include "render/subroutins.h"
 
@@ -7,6 +10,9 @@
 #include <QImage>
 #include <QPainter>
 #include <QTest>
+
+#include <cmath>
+#include <limits>
 
 using namespace cs;
 
@@ -152,6 +158,86 @@ private slots:
                 QCOMPARE(left.left() + left.width(), right.left());
             }
         }
+    }
+
+    // The reference point R at the calibration's range ends lies where the formula says, and
+    // beyond any range the conversion holds at MaxDevicePixels instead of wrapping round.
+    void calibrationAtAndBeyondItsRange_data()
+    {
+        QTest::addColumn<int>("dpi");
+        QTest::addColumn<int>("sayu");
+        QTest::addColumn<int>("jyoge");
+        QTest::addColumn<int>("x");
+        QTest::addColumn<int>("y");
+        constexpr int most = std::numeric_limits<int>::max();
+        constexpr int least = std::numeric_limits<int>::min();
+        // 600 * (26.5 + 1000 + 18) / 25.4 = 24673.2; 600 * (39.9 + 1000 + 4) / 25.4 = 24659.1
+        QTest::newRow("1 m right, 1 m down") << 600 << MaxPrintOffset << -MaxPrintOffset << 24673 << 24659;
+        // 600 * (26.5 - 1000 + 18) / 25.4 = -22570.9; 600 * (39.9 - 1000 + 4) / 25.4 = -22585.0
+        QTest::newRow("1 m left, 1 m up") << 600 << -MaxPrintOffset << MaxPrintOffset << -22571 << -22585;
+        QTest::newRow("largest 32-bit right, down") << 600 << most << least << MaxDevicePixels << MaxDevicePixels;
+        QTest::newRow("smallest 32-bit left, up") << 600 << least << most << -MaxDevicePixels << -MaxDevicePixels;
+        QTest::newRow("largest at 96 dpi") << 96 << most << least << MaxDevicePixels << MaxDevicePixels;
+        QTest::newRow("range end at a huge resolution") << most << MaxPrintOffset << 0 << MaxDevicePixels
+                                                        << MaxDevicePixels;
+    }
+
+    void calibrationAtAndBeyondItsRange()
+    {
+        QFETCH(int, dpi);
+        QFETCH(int, sayu);
+        QFETCH(int, jyoge);
+        QFETCH(int, x);
+        QFETCH(int, y);
+        Subroutins units;
+        units.beginDrawing(dpi);
+        units.applyPrintOffset({sayu, jyoge});
+        QCOMPARE(units.mmToDeviceX(units.rx()), x);
+        QCOMPARE(units.mmToDeviceY(units.ry()), y);
+        // Both edges held at the same end give an empty rectangle, not an overflowing width.
+        const QRect picture = units.mmToDeviceRect({units.rx(), units.ry(), units.rx() + 114.0, units.ry() + 218.3});
+        QVERIFY(picture.width() >= 0 && picture.width() <= MaxDevicePixels);
+        QVERIFY(picture.height() >= 0 && picture.height() <= MaxDevicePixels);
+    }
+
+    void conversionsSaturate()
+    {
+        const double inf = std::numeric_limits<double>::infinity();
+        const double nan = std::numeric_limits<double>::quiet_NaN();
+        Subroutins units;
+        units.beginDrawing(600);
+        QCOMPARE(units.mmToDeviceX(1e300), MaxDevicePixels);
+        QCOMPARE(units.mmToDeviceY(-1e300), -MaxDevicePixels);
+        QCOMPARE(units.mmToDeviceWidth(inf), MaxDevicePixels);
+        QCOMPARE(units.mmToDeviceHeight(-inf), -MaxDevicePixels);
+        QCOMPARE(units.mmToDeviceX(nan), 0);
+        // The last millimetre inside the limit still converts exactly.
+        const double edgeMm = MaxDevicePixels * 25.4 / 600 - Subroutins::PageOriginX;
+        QCOMPARE(units.mmToDeviceX(edgeMm - 1.0), roundHalfEven(600 * (edgeMm - 1.0 + Subroutins::PageOriginX) / 25.4));
+        QCOMPARE(roundHalfEven(1e300), std::numeric_limits<int>::max());
+        QCOMPARE(roundHalfEven(-1e300), std::numeric_limits<int>::min());
+        QCOMPARE(roundHalfEven(nan), 0);
+        QCOMPARE(roundHalfEven(-2147483648.4), std::numeric_limits<int>::min());
+    }
+
+    // A whole sheet with calibrations no dialog, file or command line lets through any more: drawn
+    // off the page without overflowing anywhere (the sanitizer build stops at the first overflow).
+    void sheetWithAbsurdCalibration_data()
+    {
+        QTest::addColumn<int>("sayu");
+        QTest::addColumn<int>("jyoge");
+        QTest::newRow("largest right, down") << std::numeric_limits<int>::max() << std::numeric_limits<int>::min();
+        QTest::newRow("smallest left, up") << std::numeric_limits<int>::min() << std::numeric_limits<int>::max();
+    }
+
+    void sheetWithAbsurdCalibration()
+    {
+        QFETCH(int, sayu);
+        QFETCH(int, jyoge);
+        const QImage page = rendertest::renderPage(rendertest::freshBook(), 96, rendertest::solidPicture(Qt::black, 4, 4),
+                                                   PrintOffset{sayu, jyoge}, RenderForPreview);
+        QVERIFY(!page.isNull());
+        QVERIFY(rendertest::inkBox(page, page.rect(), qRgb(255, 255, 255)).isNull());
     }
 };
 
