@@ -100,6 +100,8 @@ class TestCliRender : public QObject {
 private slots:
     void initTestCase()
     {
+        // An A4 page at 600 dpi is more than Qt reads by default.
+        QImageReader::setAllocationLimit(0);
         QImage picture(4, 4, QImage::Format_RGB32);
         picture.fill(PictureColour);
         QVERIFY(picture.save(path(QStringLiteral("one colour.bmp")), "BMP"));
@@ -139,9 +141,7 @@ private slots:
                                                         QStringLiteral("2"), QStringLiteral("-o"), out});
         QVERIFY(process.waitForFinished(120000));
         QCOMPARE(process.exitCode(), 0);
-        QImageReader reader(out);
-        reader.setAllocationLimit(0);
-        checkSheet(reader.read(), 0, 0, true);
+        checkSheet(QImage(out), 0, 0, true);
     }
 
     void pdf_data()
