@@ -8,11 +8,12 @@
 #include <QJsonDocument>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <cerrno>
 
 namespace cs::cli {
 
-bool loadBook(const QString& path, SheetBook& book, const Io& io, int* endedEarlyInSheet)
+bool loadBook(const QString& path, SheetBook& book, const Io& io, LoadNotes* notes)
 {
     if (!QFileInfo::exists(path)) {
         io.error(QStringLiteral("%1: ファイルが存在しません。").arg(path));
@@ -36,8 +37,15 @@ bool loadBook(const QString& path, SheetBook& book, const Io& io, int* endedEarl
     }
     if (endedIn)
         io.error(QStringLiteral("%1: %2").arg(path, bookEndedEarlyText(endedIn)));
-    if (endedEarlyInSheet)
-        *endedEarlyInSheet = endedIn;
+    const std::vector<UndecodableText> undecodable = undecodableTexts(book);
+    // A hostile file could have thousands; the first few say enough.
+    constexpr std::size_t Named = 10;
+    for (std::size_t i = 0; i < std::min(Named, undecodable.size()); ++i)
+        io.error(QStringLiteral("%1: %2").arg(path, undecodableTextMessage(undecodable[i])));
+    if (undecodable.size() > Named)
+        io.error(QStringLiteral("%1: ほかに %2 か所").arg(path).arg(undecodable.size() - Named));
+    if (notes)
+        *notes = LoadNotes{endedIn, int(undecodable.size())};
     return true;
 }
 
@@ -75,9 +83,10 @@ int check(const Arguments& args, const Io& io)
     if (!onePositional(args, QStringLiteral("check"), io))
         return Usage;
     SheetBook book;
-    int endedIn = 0;
-    // A book that ends early opens, but it is not whole: a script that checks files must hear of it.
-    return loadBook(args.positional.first(), book, io, &endedIn) && endedIn == 0 ? Ok : BadInput;
+    LoadNotes notes;
+    // A book that ends early or holds undecodable text opens, but it is not whole: a script that
+    // checks files must hear of it.
+    return loadBook(args.positional.first(), book, io, &notes) && notes.whole() ? Ok : BadInput;
 }
 
 int exportBook(const Arguments& args, const Io& io)
@@ -85,8 +94,15 @@ int exportBook(const Arguments& args, const Io& io)
     if (!onePositional(args, QStringLiteral("export"), io))
         return Usage;
     SheetBook book;
-    if (!loadBook(args.positional.first(), book, io))
+    LoadNotes notes;
+    if (!loadBook(args.positional.first(), book, io, &notes))
         return BadInput;
+    if (notes.undecodableTexts) {
+        // JSON holds Unicode text: bytes that are no characters have no faithful form there.
+        io.error(QStringLiteral("%1: JSON に書き出せません（コードページ 932 の文字として読めないバイトがあります）")
+                     .arg(args.positional.first()));
+        return BadInput;
+    }
     QJsonObject root;
     if (const auto error = bookToJson(book, root)) {
         io.error(QStringLiteral("%1: %2").arg(args.positional.first(), error->describe()));
@@ -185,8 +201,11 @@ void appendBookCommands(std::vector<Subcommand>& table)
                                     "\n"
                                     "Exits with 0 when BOOK.tmr has the format mark and reads without error,\n"
                                     "otherwise prints the reason (with the line of a bad number) and exits with 1.\n"
-                                    "A book that ends early reads in the program (the rest is left empty), but\n"
-                                    "check reports the sheet it ended in and exits with 1.\n"),
+                                    "A book that ends early reads in the program (the rest is left empty), and one\n"
+                                    "with texts whose bytes are no code page 932 characters reads too (they show as\n"
+                                    "replacement marks); check reports the sheet it ended in and each such text\n"
+                                    "(up to 10) and exits with 1. export and render report them the same way;\n"
+                                    "render goes on, export stops, as JSON cannot hold such bytes.\n"),
                      {},
                      check});
     table.push_back({QStringLiteral("export"), QStringLiteral("write a .tmr file as JSON"),

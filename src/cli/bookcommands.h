@@ -8,11 +8,20 @@ namespace cs::cli {
 
 void appendBookCommands(std::vector<Subcommand>& table);
 
+// What a book that opened was short of. Every command hears of it the same way, as warnings on the
+// error stream from loadBook; check fails on any of it, export on what JSON cannot hold, and the
+// commands that draw the book go on, as the program's Open does.
+struct LoadNotes {
+    int endedEarlyInSheet = 0;  // the sheet the file ended in, 0 for a whole file
+    int undecodableTexts = 0;   // texts whose bytes code page 932 cannot decode (drawn with U+FFFD)
+    bool whole() const { return endedEarlyInSheet == 0 && undecodableTexts == 0; }
+};
+
 // Reads a book the way the program's Open does: existence, format mark, then the blocks. On a
-// fault the reason goes to the error stream and the result is false. A book that ends early is
-// read like the program reads it, with a warning on the error stream; endedEarlyInSheet, when
-// given, receives the sheet it ended in (0 for a whole file).
-bool loadBook(const QString& path, SheetBook& book, const Io& io, int* endedEarlyInSheet = nullptr);
+// fault the reason goes to the error stream and the result is false. A book that ends early or
+// holds texts code page 932 cannot decode is read like the program reads it, with a warning for
+// each on the error stream; notes, when given, receives them.
+bool loadBook(const QString& path, SheetBook& book, const Io& io, LoadNotes* notes = nullptr);
 
 // Writes all the bytes to the device and makes sure they left the process; false (with a message
 // on the error stream, naming the output) when they could not be written.

@@ -1,5 +1,7 @@
 #include "sheetbookfile.h"
 
+#include "cp932.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -377,6 +379,51 @@ QString bookFileTooLargeText(qint64 bytes)
     return QStringLiteral("ファイルが大きすぎます（%1 バイト）。シートブックのファイルは %2 バイトまでです")
         .arg(bytes)
         .arg(MaxSheetBookFileBytes);
+}
+
+QString UndecodableText::place() const
+{
+    QString at = QStringLiteral("sheets[%1]").arg(sheet - 1);
+    if (fixedLabel)
+        at += QStringLiteral(".fixedLabels[%1]").arg(fixedLabel - 1);
+    if (key)
+        at += QStringLiteral(".keys[%1]").arg(key - 1);
+    return at + u'.' + QLatin1String(field);
+}
+
+std::vector<UndecodableText> undecodableTexts(const SheetBook& book)
+{
+    std::vector<UndecodableText> found;
+    auto check = [&](const QByteArray& bytes, int sheet, int label, int key, const char* field) {
+        if (!cp932::decode(bytes))
+            found.push_back(UndecodableText{sheet, label, key, field});
+    };
+    for (int n = 1; n <= SheetCount; ++n) {
+        const Sheet& sheet = book.sheets[n];
+        check(sheet.name, n, 0, 0, "name");
+        check(sheet.backgroundImageFile, n, 0, 0, "backgroundImageFile");
+        for (int j = 1; j <= FixedLabelCount; ++j) {
+            check(sheet.fixedLabels[j].text, n, j, 0, "text");
+            check(sheet.fixedLabels[j].fontName, n, j, 0, "fontName");
+        }
+        for (int k = 1; k <= KeyCount; ++k) {
+            check(sheet.keys[k].line1, n, 0, k, "line1");
+            check(sheet.keys[k].line2, n, 0, k, "line2");
+            check(sheet.keys[k].fontName, n, 0, k, "fontName");
+        }
+    }
+    return found;
+}
+
+QString undecodableTextMessage(const UndecodableText& text)
+{
+    QString where = QStringLiteral("シート %1 の").arg(text.sheet);
+    if (text.fixedLabel)
+        where += QStringLiteral("固定文字 %1 の").arg(text.fixedLabel);
+    if (text.key)
+        where += QStringLiteral("キー %1 の").arg(text.key);
+    return QStringLiteral("%1 %2（%3）に、コードページ 932 の文字として読めないバイトがあります")
+        .arg(where, QLatin1String(text.field), text.place());
 }
 
 QString bookEndedEarlyText(int sheet)

@@ -9,6 +9,7 @@
 #include <QByteArrayView>
 #include <QString>
 #include <optional>
+#include <vector>
 
 namespace cs {
 
@@ -46,6 +47,24 @@ QString bookFileTooLargeText(qint64 bytes);
 
 // "ファイルが途中で終わっています…": what to tell about a book that ended in the sheet.
 QString bookEndedEarlyText(int sheet);
+
+// A text of the book whose bytes code page 932 cannot decode. The book keeps such bytes as they
+// are (they are written back unchanged), but they cannot be shown or exchanged as text.
+struct UndecodableText {
+    int sheet = 0;       // 1..40
+    int fixedLabel = 0;  // 1..10 for a caption's field, else 0
+    int key = 0;         // 1..30 for a key's field, else 0
+    const char* field = "";  // the field's name: "name", "text", "line1"...
+
+    // Where it is, in the form the JSON of cardscriber-cli names places: "sheets[1].keys[2].line2".
+    QString place() const;
+};
+
+// Every such text, in the order of the file.
+std::vector<UndecodableText> undecodableTexts(const SheetBook& book);
+
+// "シート 2 のキー 3 の line2（sheets[1].keys[2].line2）に…": what to tell about one.
+QString undecodableTextMessage(const UndecodableText& text);
 
 // The file's bytes for a book: CR LF after every line.
 QByteArray sheetBookBytes(const SheetBook& book);

@@ -1,28 +1,24 @@
-// The structure of a Windows bitmap file, checked before any pixel is decoded, and the decoding of
-// the run-length compressed kinds. A damaged file must fail whole: a decoder that stops at the end
-// of the data leaves the rest of the picture as whatever the memory held.
+// Decoding Windows and OS/2 bitmap files ourselves, every header and colour layout the format has,
+// because a picture must come out in its true colours or be refused with the reason: a decoder
+// that guesses (a mask it cannot scale, a palette of the wrong length) shows wrong colours
+// without a word. A damaged file fails whole; the time and memory a file costs follow what its
+// data can hold, checked before any pixel memory is taken.
 #pragma once
 
-#include <QByteArray>
+#include <QByteArrayView>
 #include <QImage>
 #include <QString>
 
 namespace cs {
 
-struct BmpCheck {
-    QString damage;             // empty when the pixel data the header promises is all there
-    bool runLength = false;     // RLE4 or RLE8: decode with decodeRunLengthBmp
-    qint64 width = 0;           // as the header declares them; 0 when it could not be read
+struct BmpDecoding {
+    QImage image;           // Format_RGB32; null when the file was refused
+    QString reason;         // why it was refused, for the user
+    bool tooLarge = false;  // refused for its declared size alone (width and height below)
+    qint64 width = 0;
     qint64 height = 0;
 };
 
-// Reads the headers of the file's bytes and checks that the pixel data lies wholly inside them.
-BmpCheck checkBmpStructure(const QByteArrayView data);
-
-// Decodes an RLE4 or RLE8 bitmap that checkBmpStructure accepted and whose declared size the
-// caller has found acceptable. Pixels the runs skip (with a
-// jump, an early end of line or of picture) take palette entry 0. A run past the picture's edge or
-// data that ends before the end-of-picture mark is damage: a null image and the reason.
-QImage decodeRunLengthBmp(const QByteArrayView data, QString& damage);
+BmpDecoding decodeBmp(QByteArrayView data);
 
 } // namespace cs

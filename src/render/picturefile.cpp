@@ -2,10 +2,8 @@
 
 #include "bmpstructure.h"
 
-#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
-#include <QImageReader>
 
 #include <csetjmp>
 #include <cstdio>
@@ -39,11 +37,6 @@ QString tooLarge(qint64 width, qint64 height)
     return QStringLiteral("画像が大きすぎるため読み込めません（%1 × %2 ピクセル）。").arg(width).arg(height);
 }
 
-bool sizeAcceptable(qint64 width, qint64 height)
-{
-    return width > 0 && height > 0 && width * height <= MaxPicturePixels;
-}
-
 // A photograph decodes into tens of megabytes that are written once, row by row. Taking them in
 // huge pages where the system offers them saves most of the cost of touching fresh memory, which
 // on some machines is larger than the decoding itself.
@@ -66,23 +59,21 @@ QImage allocateRgb32(int width, int height)
 }
 
 // libjpeg reports fatal errors through error_exit, which must not return; we jump back to the
-// decoding call and hand the library's own text on.
+// decoding call and tell the user in our own words what kind of fault it was.
 struct JpegError {
     jpeg_error_mgr base;
     std::jmp_buf jump;
-    char text[JMSG_LENGTH_MAX];
 };
 
-void jpegErrorExit(j_common_ptr cinfo)
+[[noreturn]] void jpegErrorExit(j_common_ptr cinfo)
 {
-    auto* error = reinterpret_cast<JpegError*>(cinfo->err);
-    (*cinfo->err->format_message)(cinfo, error->text);
-    std::longjmp(error->jump, 1);
+    std::longjmp(reinterpret_cast<JpegError*>(cinfo->err)->jump, 1);
 }
 
 // libjpeg goes on after data it could not read, making up the rest of the picture (grey below
-// the point where a file was cut off). Those warnings mean the picture is not whole, so they end
-// the decoding like an error; the harmless ones (stray bytes between segments) stay silent.
+// the point where a file was cut off, noise after a bad code). Those warnings mean the picture is
+// not whole, so they end the decoding like an error; the harmless ones (stray bytes between
+// segments) stay silent.
 void jpegMessage(j_common_ptr cinfo, int level)
 {
     if (level >= 0)
@@ -93,11 +84,104 @@ void jpegMessage(j_common_ptr cinfo, int level)
     case JWRN_MUST_RESYNC:
     case JWRN_NOT_SEQUENTIAL:
     case JWRN_HUFF_BAD_CODE:
+    case JWRN_ARITH_BAD_CODE:
+    case JWRN_BOGUS_PROGRESSION:
         jpegErrorExit(cinfo);
-        break;
     default:
         break;
     }
+}
+
+QString jpegFailureText(int code, const QByteArray& data)
+{
+    switch (code) {
+    case JERR_NO_SOI:
+        if (data.size() >= 2)
+            return QStringLiteral("JPEG 画像の印がありません（先頭のバイトが 0x%1 0x%2）")
+                .arg(quint8(data[0]), 2, 16, QLatin1Char('0'))
+                .arg(quint8(data[1]), 2, 16, QLatin1Char('0'));
+        return QStringLiteral("JPEG 画像の印がありません");
+    case JERR_INPUT_EMPTY:
+    case JERR_INPUT_EOF:
+    case JWRN_JPEG_EOF:
+        return QStringLiteral("ファイルが途中で終わっています");
+    case JWRN_HIT_MARKER:
+    case JWRN_MUST_RESYNC:
+    case JWRN_NOT_SEQUENTIAL:
+    case JWRN_HUFF_BAD_CODE:
+    case JWRN_ARITH_BAD_CODE:
+    case JWRN_BOGUS_PROGRESSION:
+        return QStringLiteral("圧縮データが壊れています");
+    case JERR_OUT_OF_MEMORY:
+        return QStringLiteral("画像を読み込むためのメモリが足りません");
+    case JERR_IMAGE_TOO_BIG:
+    case JERR_WIDTH_OVERFLOW:
+        return QStringLiteral("画像が大きすぎます");
+    default:
+        return QStringLiteral("データが壊れているか、対応していない種類の JPEG 画像です（エラー番号 %1）").arg(code);
+    }
+}
+
+// libjpeg-turbo decodes Huffman data on a fast path whenever much input is buffered, and that path
+// takes a code it cannot decode as a zero without a warning; the memory source buffers the whole
+// file, so a damaged photograph would be drawn as noise without a word. Handing the data over in
+// pieces shorter than the fast path needs keeps every code on the path that checks it.
+struct PieceSource {
+    jpeg_source_mgr base;
+    const JOCTET* data;
+    size_t size;
+    size_t next;
+};
+
+// libjpeg-turbo's fast path wants 512 bytes per block of an MCU; a piece is always less.
+constexpr size_t JpegPieceBytes = 256;
+
+boolean fillPiece(j_decompress_ptr cinfo)
+{
+    auto* source = reinterpret_cast<PieceSource*>(cinfo->src);
+    static const JOCTET endOfImage[] = {0xFF, JPEG_EOI};
+    if (source->next >= source->size) {
+        // As the library's own sources do: warn (an error here) and end the picture.
+        WARNMS(cinfo, JWRN_JPEG_EOF);
+        source->base.next_input_byte = endOfImage;
+        source->base.bytes_in_buffer = 2;
+        return TRUE;
+    }
+    const size_t length = std::min(JpegPieceBytes, source->size - source->next);
+    source->base.next_input_byte = source->data + source->next;
+    source->base.bytes_in_buffer = length;
+    source->next += length;
+    return TRUE;
+}
+
+void skipPieces(j_decompress_ptr cinfo, long count)
+{
+    if (count <= 0)
+        return;
+    jpeg_source_mgr* source = cinfo->src;
+    auto remaining = static_cast<size_t>(count);
+    while (remaining > source->bytes_in_buffer) {
+        remaining -= source->bytes_in_buffer;
+        source->bytes_in_buffer = 0;
+        fillPiece(cinfo);
+    }
+    source->next_input_byte += remaining;
+    source->bytes_in_buffer -= remaining;
+}
+
+void pieceSource(j_decompress_ptr cinfo, PieceSource& source, const QByteArray& data)
+{
+    source.base.init_source = [](j_decompress_ptr) {};
+    source.base.fill_input_buffer = fillPiece;
+    source.base.skip_input_data = skipPieces;
+    source.base.resync_to_restart = jpeg_resync_to_restart;
+    source.base.term_source = [](j_decompress_ptr) {};
+    source.base.next_input_byte = nullptr;
+    source.base.bytes_in_buffer = 0;
+    source.data = reinterpret_cast<const JOCTET*>(data.constData());
+    source.size = static_cast<size_t>(data.size());
+    source.next = 0;
+    cinfo->src = &source.base;
 }
 
 // The 8 x 8 blocks of all components together, from the header alone.
@@ -149,23 +233,22 @@ inline QRgb cmykToRgb(int c, int m, int y, int k, bool inverted)
 
 // The decoding proper. Kept free of C++ objects with destructors between setjmp and the
 // calls that may jump, so the jump skips nothing that needs cleaning up.
-bool runJpegDecode(jpeg_decompress_struct& cinfo, JpegError& error, const QByteArray& data, QSize cover,
-                   QImage& image, QString& message)
+bool runJpegDecode(jpeg_decompress_struct& cinfo, JpegError& error, PieceSource& source, const QByteArray& data,
+                   QSize cover, QImage& image, QString& message)
 {
     std::vector<JSAMPLE>* cmykRow = new std::vector<JSAMPLE>();
     if (setjmp(error.jump)) {
         delete cmykRow;
         jpeg_destroy_decompress(&cinfo);
-        message = QStringLiteral("JPEG 画像として読み込めません（%1）。").arg(QString::fromLocal8Bit(error.text));
+        message = QStringLiteral("JPEG 画像として読み込めません（%1）。").arg(jpegFailureText(error.base.msg_code, data));
         image = QImage();
         return false;
     }
     jpeg_create_decompress(&cinfo);
-    jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char*>(data.constData()),
-                 static_cast<unsigned long>(data.size()));
+    pieceSource(&cinfo, source, data);
     cinfo.mem->max_memory_to_use = MaxJpegWorkingBytes;
     jpeg_read_header(&cinfo, TRUE);
-    if (!sizeAcceptable(cinfo.image_width, cinfo.image_height)
+    if (!pictureSizeAcceptable(cinfo.image_width, cinfo.image_height)
         || jpegCoefficientBytes(cinfo) > MaxJpegWorkingBytes) {
         message = tooLarge(cinfo.image_width, cinfo.image_height);
         delete cmykRow;
@@ -266,6 +349,12 @@ bool openRegularFile(const QString& path, QFile& file, QByteArray& data, QString
 
 } // namespace
 
+bool pictureSizeAcceptable(qint64 width, qint64 height)
+{
+    return width > 0 && height > 0 && width <= MaxPictureSide && height <= MaxPictureSide
+           && width * height <= MaxPicturePixels;
+}
+
 bool isBmpPath(const QString& path)
 {
     return path.endsWith(QStringLiteral("bmp"), Qt::CaseInsensitive);
@@ -291,8 +380,9 @@ PictureFile decodeJpeg(const QByteArray& data, QSize cover)
     error.base.error_exit = jpegErrorExit;
     error.base.output_message = [](j_common_ptr) {};
     error.base.emit_message = jpegMessage;
+    PieceSource source{};
     PictureFile result;
-    if (!runJpegDecode(cinfo, error, data, cover, result.image, result.error))
+    if (!runJpegDecode(cinfo, error, source, data, cover, result.image, result.error))
         result.image = QImage();
     return result;
 }
@@ -314,41 +404,12 @@ PictureFile readBmpFile(const QString& path)
     QString message;
     if (!openRegularFile(path, file, data, message))
         return failure(message);
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, "bmp");
-    const QSize size = reader.size();
-    if (size.isValid() && !sizeAcceptable(size.width(), size.height()))
-        return failure(tooLarge(size.width(), size.height()));
-    auto damaged = [](const QString& reason) {
-        return failure(QStringLiteral("ビットマップ画像として読み込めません（%1）。").arg(reason));
-    };
-    const BmpCheck check = checkBmpStructure(data);
-    if (!check.damage.isEmpty())
-        return damaged(check.damage);
-    // Qt cannot tell the size of every kind it does not decode itself; the header can.
-    if (check.width > 0 && !sizeAcceptable(check.width, check.height))
-        return failure(tooLarge(check.width, check.height));
-    QImage image;
-    if (check.runLength) {
-        QString damage;
-        image = decodeRunLengthBmp(data, damage);
-        if (image.isNull())
-            return damaged(damage);
-    } else {
-        // Our own bound above is the one that counts; Qt's default limit is lower than it.
-        reader.setAllocationLimit(static_cast<int>(MaxPicturePixels * 4 / (1024 * 1024)) + 1);
-        image = reader.read();
-        if (image.isNull())
-            return damaged(reader.errorString());
-    }
-    if (!sizeAcceptable(image.width(), image.height()))
-        return failure(tooLarge(image.width(), image.height()));
-    // A large palette picture takes four times its memory once in colour; that can fail too.
-    QImage colour = image.convertToFormat(QImage::Format_RGB32);
-    if (colour.isNull())
-        return failure(QStringLiteral("画像を読み込むためのメモリが足りません。"));
-    return PictureFile{colour, QString()};
+    BmpDecoding bmp = decodeBmp(data);
+    if (bmp.tooLarge)
+        return failure(tooLarge(bmp.width, bmp.height));
+    if (bmp.image.isNull())
+        return failure(QStringLiteral("ビットマップ画像として読み込めません（%1）。").arg(bmp.reason));
+    return PictureFile{std::move(bmp.image), QString()};
 }
 
 PictureFile readPictureFile(const QString& path, QSize cover)

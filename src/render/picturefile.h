@@ -8,8 +8,15 @@
 
 namespace cs {
 
-// Far beyond any photograph; refused before any pixel memory is taken.
-constexpr qint64 MaxPicturePixels = 100'000'000;
+// The picture is stretched over the 114 x 218.3 mm picture area, which at 1200 dpi (more than any
+// inkjet resolves) takes 5386 x 10314 pixels. A side may be as long as the area's longer side at
+// 2400 dpi (20627) and the whole as large as the area at 1200 dpi with room for the largest camera
+// photographs; anything beyond cannot be seen on a sheet and is refused before any pixel memory is
+// taken, whatever the file's kind.
+constexpr qint64 MaxPictureSide = 20'000;
+constexpr qint64 MaxPicturePixels = 64'000'000;
+
+bool pictureSizeAcceptable(qint64 width, qint64 height);
 
 struct PictureFile {
     QImage image;   // null when reading failed

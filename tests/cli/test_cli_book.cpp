@@ -44,6 +44,8 @@ private slots:
     void importErrorsNameThePlaceAndWriteNothing_data();
     void importErrorsNameThePlaceAndWriteNothing();
     void exportRefusesUndecodableText();
+    void undecodableTextOneRule_data();
+    void undecodableTextOneRule();
     void exportReadsABookThatEndedEarly();
     void exportFailsWhenItsOutputFails_data();
     void exportFailsWhenItsOutputFails();
@@ -214,6 +216,41 @@ void TestCliBook::exportRefusesUndecodableText()
     QCOMPARE(r.code, 1);
     QVERIFY2(r.err.contains("sheets[1].keys[2].line2"), qPrintable(r.err));
     QVERIFY(!QFile::exists(dir.filePath("a.json")));
+}
+
+void TestCliBook::undecodableTextOneRule_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<int>("code");
+    QTest::newRow("check") << "check" << 1;
+    QTest::newRow("export") << "export" << 1;
+}
+
+// The book that passed check and was refused by export: both now name the field the same way, and
+// exit with 1 (check because the book is not whole, export because JSON cannot hold the bytes).
+void TestCliBook::undecodableTextOneRule()
+{
+    QFETCH(QString, command);
+    QFETCH(int, code);
+    QTemporaryDir dir;
+    const QString kept = test::sourceFile(QStringLiteral("fuzz/regression/bookfile/sheet1_name_not_cp932.tmr"));
+    const test::CliResult r = runCli(QStringList{command, kept, "-o", dir.filePath("a.json")}.mid(0, command == "check" ? 2 : 4));
+    QCOMPARE(r.code, code);
+    QVERIFY2(r.err.contains(QStringLiteral("%1: シート 1 の name（sheets[0].name）に、コードページ 932 の文字として読めないバイトがあります\n")
+                                .arg(kept)),
+             qPrintable(r.err));
+    QVERIFY(!QFile::exists(dir.filePath("a.json")));
+
+    // Many such texts: the first ten are named, then how many more.
+    SheetBook book = resetOne();
+    for (int k = 1; k <= 30; ++k)
+        book.sheets[7].keys[k].line1 = "\x81";
+    QVERIFY(!writeSheetBook(dir.filePath("many.tmr"), book));
+    const test::CliResult many = runCli({command, dir.filePath("many.tmr")});
+    QCOMPARE(many.code, code);
+    QCOMPARE(many.err.count(QStringLiteral("シート 7 のキー")), 10);
+    QVERIFY2(many.err.contains(QStringLiteral("ほかに 20 か所")), qPrintable(many.err));
+    QVERIFY(many.out.isEmpty());
 }
 
 void TestCliBook::exportReadsABookThatEndedEarly()

@@ -1,6 +1,7 @@
 // The .tmr file: layout of what is written, the reading rules, errors, and safe replacement.
 #include "model/cp932.h"
 #include "cp932text.h"
+#include "testfiles.h"
 #include "model/sheetbookfile.h"
 
 #include <QtTest>
@@ -92,6 +93,7 @@ private slots:
     void readErrors();
     void writeErrors();
     void failedWriteLeavesOldFileIntact();
+    void undecodableTextsAreFoundAndKept();
 };
 
 void TestSheetBookFile::resetBookFileLayout()
@@ -441,4 +443,41 @@ void TestSheetBookFile::failedWriteLeavesOldFileIntact()
 }
 
 QTEST_APPLESS_MAIN(TestSheetBookFile)
+// Bytes that are no code page 932 text read and write back unchanged, and the reader can say where
+// they are; a well-formed double-byte text is not among them.
+void TestSheetBookFile::undecodableTextsAreFoundAndKept()
+{
+    const QString kept = test::sourceFile(QStringLiteral("fuzz/regression/bookfile/sheet1_name_not_cp932.tmr"));
+    const QByteArray bytes = test::readFile(kept);
+    QVERIFY(!bytes.isEmpty());
+    SheetBook book = resetOne();
+    QVERIFY(!readSheetBook(kept, book));
+    QCOMPARE(book.sheets[1].name, QByteArray("\x81 \x82\x7f"));
+    QCOMPARE(sheetBookBytes(book), bytes);
+    std::vector<UndecodableText> found = undecodableTexts(book);
+    QCOMPARE(found.size(), size_t(1));
+    QCOMPARE(found[0].place(), QStringLiteral("sheets[0].name"));
+    QCOMPARE(undecodableTextMessage(found[0]),
+             QStringLiteral("シート 1 の name（sheets[0].name）に、コードページ 932 の文字として読めないバイトがあります"));
+
+    book = resetOne();
+    book.sheets[3].name = sjis("髙橋①㎜");
+    book.sheets[2].backgroundImageFile = "C:\\\xE0";  // a lead byte at the end
+    book.sheets[5].fixedLabels[7].fontName = "\xFD";
+    book.sheets[40].keys[30].line2 = "ok\x80";
+    book.sheets[40].keys[1].fontName = "\x82\xA0\x82";
+    found = undecodableTexts(book);
+    QStringList places;
+    for (const UndecodableText& t : found)
+        places << t.place();
+    QCOMPARE(places, (QStringList{"sheets[1].backgroundImageFile", "sheets[4].fixedLabels[6].fontName",
+                                  "sheets[39].keys[0].fontName", "sheets[39].keys[29].line2"}));
+    QCOMPARE(undecodableTextMessage(found[1]),
+             QStringLiteral("シート 5 の固定文字 7 の fontName（sheets[4].fixedLabels[6].fontName）に、"
+                            "コードページ 932 の文字として読めないバイトがあります"));
+    SheetBook again = resetOne();
+    QVERIFY(!readSheetBookBytes(sheetBookBytes(book), again));
+    QVERIFY(again == book);
+}
+
 #include "test_sheetbookfile.moc"

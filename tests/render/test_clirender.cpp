@@ -101,6 +101,8 @@ class TestCliRender : public QObject {
 private slots:
     void initTestCase()
     {
+        // An A4 page at 600 dpi is more than Qt reads by default.
+        QImageReader::setAllocationLimit(0);
         QImage picture(4, 4, QImage::Format_RGB32);
         picture.fill(PictureColour);
         QVERIFY(picture.save(path(QStringLiteral("one colour.bmp")), "BMP"));
@@ -126,6 +128,24 @@ private slots:
         checkSheet(QImage(out), 0, 0, true);
     }
 
+    // A book with bytes that are no code page 932 text is drawn, as the program opens it, with the
+    // same warning that check and export give.
+    void undecodableTextIsReportedAndDrawn()
+    {
+        SheetBook book = freshBook();
+        book.sheets[2].keys[3].line1 = "\x81\x7F";
+        const QString tmr = path(QStringLiteral("undecodable.tmr"));
+        QVERIFY(!writeSheetBook(tmr, book).has_value());
+        const QString out = path(QStringLiteral("undecodable.png"));
+        const Result r = runCli({QStringLiteral("render"), tmr, QStringLiteral("--sheet"), QStringLiteral("2"),
+                                 QStringLiteral("--dpi"), QStringLiteral("96"), QStringLiteral("-o"), out});
+        QCOMPARE(r.exitCode, 0);
+        QVERIFY2(r.err.contains(QStringLiteral("%1: シート 2 のキー 3 の line1（sheets[1].keys[2].line1）に、"
+                                               "コードページ 932 の文字として読めないバイトがあります\n").arg(tmr)),
+                 qPrintable(r.err));
+        QVERIFY(!QImage(out).isNull());
+    }
+
     void executableOnAHeadlessBox()
     {
         // The program itself, without a display or a chosen platform, at printer resolution.
@@ -140,9 +160,7 @@ private slots:
                                                         QStringLiteral("2"), QStringLiteral("-o"), out});
         QVERIFY(process.waitForFinished(120000));
         QCOMPARE(process.exitCode(), 0);
-        QImageReader reader(out);
-        reader.setAllocationLimit(0);
-        checkSheet(reader.read(), 0, 0, true);
+        checkSheet(QImage(out), 0, 0, true);
     }
 
     void pdf_data()

@@ -6,6 +6,7 @@
 #include "render/sheetpicture.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -157,6 +158,123 @@ QByteArray jpegBytes(JpegKind kind, int w, int h, QRgb colour, bool progressive 
     return result;
 }
 
+
+// A bitmap file of any header kind. Pixels are given raw: a palette index for up to 8 bits, the
+// stored 16- or 32-bit value, or 0xRRGGBB for 24 bits.
+struct BmpSpec {
+    int infoSize = 40;           // 12 (OS/2 1.x), 16..64 (OS/2 2.x), 40, 52, 56, 108, 124
+    int bits = 8;
+    quint32 compression = 0;
+    std::vector<quint32> masks;  // red, green, blue (and alpha); after a 40-byte header or inside a longer one
+    std::vector<QRgb> palette;
+    int declaredColours = 0;     // the header's count of palette entries
+    int width = 1;
+    int height = 1;
+    std::function<quint32(int, int)> pixel;
+};
+
+QByteArray bmpFile(const BmpSpec& spec)
+{
+    const int entry = spec.infoSize == 12 ? 3 : 4;
+    const bool masksAfter = spec.infoSize == 40 && (spec.compression == 3 || spec.compression == 6);
+    const int paletteStart = 14 + spec.infoSize + (masksAfter ? int(spec.masks.size()) * 4 : 0);
+    const int offset = paletteStart + int(spec.palette.size()) * entry;
+    const int rowBytes = (spec.width * spec.bits + 31) / 32 * 4;
+    QByteArray b(offset + rowBytes * spec.height, '\0');
+    b[0] = 'B';
+    b[1] = 'M';
+    put32(b, 2, int(b.size()));
+    put32(b, 10, offset);
+    put32(b, 14, spec.infoSize);
+    if (spec.infoSize == 12) {
+        put16(b, 18, spec.width);
+        put16(b, 20, spec.height);
+        put16(b, 22, 1);
+        put16(b, 24, spec.bits);
+    } else {
+        put32(b, 18, spec.width);
+        put32(b, 22, spec.height);
+        put16(b, 26, 1);
+        put16(b, 28, spec.bits);
+        if (spec.infoSize >= 20)
+            put32(b, 30, qint32(spec.compression));
+        if (spec.infoSize >= 36)
+            put32(b, 46, spec.declaredColours);
+    }
+    if (masksAfter || spec.infoSize >= 52) {
+        for (size_t i = 0; i < spec.masks.size() && (masksAfter || 54 + 4 * int(i) < 14 + spec.infoSize); ++i)
+            put32(b, 54 + 4 * int(i), qint32(spec.masks[i]));
+    }
+    for (size_t i = 0; i < spec.palette.size(); ++i) {
+        const int at = paletteStart + entry * int(i);
+        b[at] = char(qBlue(spec.palette[i]));
+        b[at + 1] = char(qGreen(spec.palette[i]));
+        b[at + 2] = char(qRed(spec.palette[i]));
+    }
+    for (int y = 0; y < spec.height; ++y) {
+        char* row = b.data() + offset + (spec.height - 1 - y) * rowBytes;
+        for (int x = 0; x < spec.width; ++x) {
+            const quint32 v = spec.pixel(x, y);
+            if (spec.bits <= 8) {
+                const int perByte = 8 / spec.bits;
+                const int shift = (perByte - 1 - x % perByte) * spec.bits;
+                row[x / perByte] = char(quint8(row[x / perByte]) | quint8(v << shift));
+            } else {
+                for (int i = 0; i < spec.bits / 8; ++i)
+                    row[x * (spec.bits / 8) + i] = char((v >> (8 * i)) & 0xFF);
+            }
+        }
+    }
+    return b;
+}
+
+std::vector<QRgb> rainbow(int count)
+{
+    std::vector<QRgb> palette;
+    for (int i = 0; i < count; ++i)
+        palette.push_back(qRgb((i * 37) % 256, (i * 91 + 7) % 256, 255 - i % 256));
+    return palette;
+}
+
+// What a JPEG with a damaged scan looks like to the decoder: a stretch of stuffed 0xFF bytes in
+// the middle of the entropy data reads as a run of one bits longer than any Huffman code.
+QByteArray jpegWithBadCode()
+{
+    jpeg_compress_struct cinfo{};
+    jpeg_error_mgr jerr{};
+    cinfo.err = jpeg_std_error(&jerr);
+    jpeg_create_compress(&cinfo);
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&cinfo, &buffer, &size);
+    cinfo.image_width = 128;
+    cinfo.image_height = 128;
+    cinfo.input_components = 3;
+    cinfo.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&cinfo);
+    jpeg_start_compress(&cinfo, TRUE);
+    std::vector<unsigned char> row(128 * 3);
+    while (cinfo.next_scanline < cinfo.image_height) {
+        for (size_t i = 0; i < row.size(); ++i)
+            row[i] = static_cast<unsigned char>((i * 7919 + cinfo.next_scanline * 104729) % 251);
+        JSAMPROW p = row.data();
+        jpeg_write_scanlines(&cinfo, &p, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    jpeg_destroy_compress(&cinfo);
+    QByteArray bytes(reinterpret_cast<const char*>(buffer), static_cast<qsizetype>(size));
+    free(buffer);
+    const qsizetype sos = bytes.indexOf("\xFF\xDA");
+    const qsizetype scan = sos + 2 + (quint8(bytes[sos + 2]) << 8 | quint8(bytes[sos + 3]));
+    const qsizetype middle = scan + (bytes.size() - 2 - scan) / 2;
+    for (int i = 0; i < 8; ++i) {
+        bytes[middle + 2 * i] = char(0xFF);
+        bytes[middle + 2 * i + 1] = char(0x00);
+    }
+    return bytes;
+}
+
+using cs::test::sourceFile;
 using cs::test::writeFile;
 
 bool closeTo(QRgb a, QRgb b, int tolerance)
@@ -221,6 +339,299 @@ private slots:
                 QCOMPARE(picture.image.pixel(x, y) & 0xFFFFFF, expected & 0xFFFFFF);
             }
         }
+    }
+
+    // Every header length and colour layout in its true colours: the masks of any width, scaled to
+    // 0..255 with rounding (the expected values are worked out by hand).
+    void bitFieldBitmaps_data()
+    {
+        QTest::addColumn<int>("infoSize");
+        QTest::addColumn<int>("bits");
+        QTest::addColumn<int>("compression");
+        QTest::addColumn<std::vector<quint32>>("masks");
+        QTest::addColumn<quint32>("raw");
+        QTest::addColumn<QRgb>("expected");
+        using M = std::vector<quint32>;
+        QTest::newRow("32-bit, 11-11-10") << 40 << 32 << 3 << M{0xFFE00000, 0x001FFC00, 0x000003FF}
+                                          << quint32(0xFFE00000 | 0x200) << qRgb(255, 0, 128);
+        QTest::newRow("32-bit, 10-10-10-2") << 40 << 32 << 3 << M{0x3FF00000, 0x000FFC00, 0x000003FF}
+                                            << quint32(0x3FF00000 | 341) << qRgb(255, 0, 85);
+        QTest::newRow("32-bit, 7-18-7") << 40 << 32 << 3 << M{0xFE000000, 0x01FFFF80, 0x0000007F}
+                                        << quint32(0xFE000000 | (0x20000u << 7)) << qRgb(255, 128, 0);
+        QTest::newRow("16-bit, 3-10-3") << 40 << 16 << 3 << M{0xE000, 0x1FF8, 0x0007}
+                                        << quint32(3 << 13 | 0x1FF8 | 1) << qRgb(109, 255, 36);
+        QTest::newRow("16-bit, 1-1-1") << 40 << 16 << 3 << M{0x4, 0x2, 0x1} << quint32(0x5) << qRgb(255, 0, 255);
+        QTest::newRow("16-bit, 5-6-5 in a 56-byte header") << 56 << 16 << 3 << M{0xF800, 0x07E0, 0x001F, 0}
+                                                           << quint32(0xF800 | 32 << 5) << qRgb(255, 130, 0);
+        QTest::newRow("32-bit, masks in reverse order in a 52-byte header")
+            << 52 << 32 << 3 << M{0x0000FF, 0x00FF00, 0xFF0000} << quint32(0x00112233) << qRgb(0x33, 0x22, 0x11);
+        QTest::newRow("16-bit, 4-4-4-4 in a 108-byte header") << 108 << 16 << 3 << M{0x0F00, 0x00F0, 0x000F, 0xF000}
+                                                              << quint32(0x0F84) << qRgb(255, 136, 68);
+        QTest::newRow("32-bit, 8-8-8-8 in a 124-byte header") << 124 << 32 << 3
+                                                              << M{0xFF0000, 0x00FF00, 0x0000FF, 0xFF000000}
+                                                              << quint32(0x80A0B0C0) << qRgb(0xA0, 0xB0, 0xC0);
+        QTest::newRow("32-bit, alpha bit fields after a 40-byte header")
+            << 40 << 32 << 6 << M{0xFF0000, 0x00FF00, 0x0000FF, 0xFF000000} << quint32(0x00010203) << qRgb(1, 2, 3);
+        QTest::newRow("16-bit without masks: 5-5-5") << 40 << 16 << 0 << M{} << quint32(16 << 10 | 31)
+                                                     << qRgb(132, 0, 255);
+        QTest::newRow("32-bit without masks in a 108-byte header") << 108 << 32 << 0 << M{0, 0, 0, 0}
+                                                                   << quint32(0xFF102030) << qRgb(0x10, 0x20, 0x30);
+    }
+
+    void bitFieldBitmaps()
+    {
+        QFETCH(int, infoSize);
+        QFETCH(int, bits);
+        QFETCH(int, compression);
+        QFETCH(std::vector<quint32>, masks);
+        QFETCH(quint32, raw);
+        QFETCH(QRgb, expected);
+        BmpSpec spec;
+        spec.infoSize = infoSize;
+        spec.bits = bits;
+        spec.compression = quint32(compression);
+        spec.masks = masks;
+        spec.width = 3;
+        spec.height = 2;
+        // Black beside the pixel under test, so a shifted row shows.
+        spec.pixel = [raw](int x, int y) { return x == 1 && y == 0 ? raw : 0u; };
+        const QString file = path(QStringLiteral("fields%1.bmp").arg(QTest::currentDataTag()).remove(u' '));
+        QVERIFY(writeFile(file, bmpFile(spec)));
+        const PictureFile picture = readPictureFile(file);
+        QVERIFY2(picture.error.isEmpty(), qPrintable(picture.error));
+        QCOMPARE(picture.image.size(), QSize(3, 2));
+        QCOMPARE(QColor(picture.image.pixel(1, 0)), QColor(expected));
+        for (QPoint p : {QPoint(0, 0), QPoint(2, 0), QPoint(0, 1), QPoint(1, 1)})
+            QCOMPARE(QColor(picture.image.pixel(p)), QColor(Qt::black));
+    }
+
+    // Palettes of the OS/2 headers (three-byte entries after the 12-byte one, four-byte after the
+    // longer ones) and palettes shorter than the depth allows: the pixels start where the file
+    // says, and every pixel takes its own entry.
+    void paletteBitmaps_data()
+    {
+        QTest::addColumn<int>("infoSize");
+        QTest::addColumn<int>("bits");
+        QTest::addColumn<int>("entries");
+        QTest::addColumn<int>("declared");
+        QTest::newRow("OS/2 1.x, 8-bit, full palette") << 12 << 8 << 256 << 0;
+        QTest::newRow("OS/2 1.x, 8-bit, 252 entries") << 12 << 8 << 252 << 0;
+        QTest::newRow("OS/2 1.x, 4-bit, 16 entries") << 12 << 4 << 16 << 0;
+        QTest::newRow("OS/2 1.x, 1-bit") << 12 << 1 << 2 << 0;
+        QTest::newRow("OS/2 2.x, 64-byte header, 8-bit") << 64 << 8 << 256 << 0;
+        QTest::newRow("OS/2 2.x, 16-byte header, 8-bit, 200 entries") << 16 << 8 << 200 << 0;
+        QTest::newRow("OS/2 2.x, 64-byte header, 4-bit, 12 entries declared") << 64 << 4 << 12 << 12;
+        QTest::newRow("Windows, 8-bit, 100 entries declared") << 40 << 8 << 100 << 100;
+        QTest::newRow("Windows, 2-bit") << 40 << 2 << 4 << 0;
+        QTest::newRow("Windows, 4-bit, 108-byte header") << 108 << 4 << 16 << 16;
+    }
+
+    void paletteBitmaps()
+    {
+        QFETCH(int, infoSize);
+        QFETCH(int, bits);
+        QFETCH(int, entries);
+        QFETCH(int, declared);
+        BmpSpec spec;
+        spec.infoSize = infoSize;
+        spec.bits = bits;
+        spec.palette = rainbow(entries);
+        spec.declaredColours = declared;
+        spec.width = 19;  // odd, to exercise the row padding
+        spec.height = 5;
+        spec.pixel = [entries](int x, int y) { return quint32((x * 3 + y * 5) % entries); };
+        const QString file = path(QStringLiteral("palette.bmp"));
+        QVERIFY(writeFile(file, bmpFile(spec)));
+        const PictureFile picture = readPictureFile(file);
+        QVERIFY2(picture.error.isEmpty(), qPrintable(picture.error));
+        QCOMPARE(picture.image.size(), QSize(19, 5));
+        for (int y = 0; y < 5; ++y)
+            for (int x = 0; x < 19; ++x)
+                QCOMPARE(QColor(picture.image.pixel(x, y)), QColor(spec.palette[spec.pixel(x, y)]));
+    }
+
+    // Kinds the reader cannot show in their true colours are refused, with the reason in Japanese.
+    void bitmapsRefused_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("reason");
+        BmpSpec spec;
+        spec.bits = 16;
+        spec.compression = 3;
+        spec.width = 2;
+        spec.height = 2;
+        spec.pixel = [](int, int) { return 0u; };
+        spec.masks = {0xF0F0, 0x0F00, 0x000F};
+        QTest::newRow("mask with a gap") << bmpFile(spec) << "色マスク";
+        spec.masks = {0xFF00, 0x0FF0, 0x000F};
+        QTest::newRow("masks overlapping") << bmpFile(spec) << "色マスク";
+        spec.masks = {0x1F0000, 0x07E0, 0x001F};
+        QTest::newRow("mask beyond 16 bits") << bmpFile(spec) << "色マスク";
+        spec.masks.clear();
+        spec.infoSize = 64;
+        spec.bits = 1;
+        spec.palette = rainbow(2);
+        QTest::newRow("OS/2 2.x, Huffman coded") << bmpFile(spec) << "圧縮方式 3";
+        spec.infoSize = 40;
+        spec.compression = 4;
+        spec.bits = 24;
+        spec.palette.clear();
+        QTest::newRow("JPEG inside a bitmap") << bmpFile(spec) << "圧縮方式 4";
+        spec.compression = 0;
+        spec.infoSize = 100;
+        QTest::newRow("header of 100 bytes") << bmpFile(spec) << "ヘッダの長さ 100";
+        spec.infoSize = 40;
+        spec.bits = 64;
+        QTest::newRow("64-bit pixels") << bmpFile(spec) << "64 ビット";
+        spec.bits = 8;
+        spec.palette = rainbow(4);
+        spec.declaredColours = 4;
+        spec.pixel = [](int x, int) { return quint32(x * 4); };
+        QTest::newRow("index beyond the palette") << bmpFile(spec) << "パレットにない";
+    }
+
+    void bitmapsRefused()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, reason);
+        const QString file = path(QStringLiteral("refused.bmp"));
+        QVERIFY(writeFile(file, bytes));
+        const PictureFile picture = readPictureFile(file);
+        QVERIFY(picture.image.isNull());
+        QVERIFY2(picture.error.startsWith(QStringLiteral("ビットマップ画像として読み込めません")), qPrintable(picture.error));
+        QVERIFY2(picture.error.contains(reason), qPrintable(picture.error));
+    }
+
+    // The files that came out wrong without a word.
+    void keptBitmaps()
+    {
+        // 11-11-10 masks: was all black.
+        const PictureFile fields = readPictureFile(sourceFile(QStringLiteral("fuzz/regression/picture/bitfields_32bit_11_11_10.bmp")));
+        QVERIFY2(fields.error.isEmpty(), qPrintable(fields.error));
+        QCOMPARE(fields.image.size(), QSize(127, 64));
+        int lit = 0;
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 127; ++x)
+                lit += qGray(fields.image.pixel(x, y)) > 64;
+        QVERIFY2(lit > 127 * 64 / 4, qPrintable(QString::number(lit)));
+
+        // OS/2 1.x header with a palette of 252 three-byte entries: was shifted sideways. Each
+        // pixel is checked against the palette entry its byte names, read from the file here.
+        const QByteArray bytes = cs::test::readFile(sourceFile(QStringLiteral("fuzz/regression/picture/os2_core_short_palette_8bit.bmp")));
+        QVERIFY(!bytes.isEmpty());
+        const int offset = quint8(bytes[10]) | quint8(bytes[11]) << 8;
+        const int width = quint8(bytes[18]) | quint8(bytes[19]) << 8;
+        const int height = quint8(bytes[20]) | quint8(bytes[21]) << 8;
+        QCOMPARE((offset - 26) / 3, 252);
+        const PictureFile os2 = readPictureFile(sourceFile(QStringLiteral("fuzz/regression/picture/os2_core_short_palette_8bit.bmp")));
+        QVERIFY2(os2.error.isEmpty(), qPrintable(os2.error));
+        QCOMPARE(os2.image.size(), QSize(width, height));
+        const int stride = (width + 3) / 4 * 4;
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                const int index = quint8(bytes[offset + (height - 1 - y) * stride + x]);
+                const int at = 26 + 3 * index;
+                const QRgb expected = qRgb(quint8(bytes[at + 2]), quint8(bytes[at + 1]), quint8(bytes[at]));
+                if (os2.image.pixel(x, y) != expected)
+                    QFAIL(qPrintable(QStringLiteral("pixel (%1, %2)").arg(x).arg(y)));
+            }
+        }
+    }
+
+    // A picture larger than a sheet can show is refused before it costs anything, whatever the
+    // kind of file; up to the bound it reads.
+    void declaredSizes_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QSize>("readsAs");  // empty: refused as too large
+        const QString kept = QStringLiteral("fuzz/regression/picture/");
+        QTest::newRow("RLE4 of 72 bytes declaring 10000 x 10000")
+            << "a.bmp" << cs::test::readFile(sourceFile(kept + "rle4_72_bytes_declaring_10000x10000.bmp")) << QSize();
+        QTest::newRow("RLE4 of 78 bytes declaring 4 x 16777216")
+            << "b.bmp" << cs::test::readFile(sourceFile(kept + "rle4_78_bytes_declaring_4x16777216.bmp")) << QSize();
+        const std::vector<QRgb> palette{qRgb(0, 0, 0), qRgb(255, 0, 0)};
+        QTest::newRow("RLE8 declaring 20001 x 1")
+            << "c.bmp" << rleBmpBytes(8, 20001, 1, palette, QByteArray::fromHex("0001")) << QSize();
+        QTest::newRow("RLE8 declaring 20000 x 1") << "d.bmp" << rleBmpBytes(8, 20000, 1, palette, QByteArray::fromHex("0001"))
+                                                  << QSize(20000, 1);
+        QTest::newRow("24-bit 1 x 20000") << "e.bmp" << bmpBytes(24, 1, 20000, {}, nullptr, distinct) << QSize(1, 20000);
+        QByteArray tall = jpegBytes(JpegKind::Grey, 16, 16, qRgb(1, 2, 3));
+        const qsizetype sof = tall.indexOf("\xFF\xC0");
+        put16(tall, int(sof) + 5, 0x224E);  // 20002 high, big-endian
+        QTest::newRow("JPEG declaring 16 x 20002") << "f.jpg" << tall << QSize();
+    }
+
+    void declaredSizes()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QSize, readsAs);
+        QVERIFY(!bytes.isEmpty());
+        const QString file = path(name);
+        QVERIFY(writeFile(file, bytes));
+        const PictureFile picture = readPictureFile(file);
+        if (readsAs.isEmpty()) {
+            QVERIFY(picture.image.isNull());
+            QVERIFY2(picture.error.startsWith(QStringLiteral("画像が大きすぎるため読み込めません")), qPrintable(picture.error));
+        } else {
+            QVERIFY2(picture.error.isEmpty(), qPrintable(picture.error));
+            QCOMPARE(picture.image.size(), readsAs);
+        }
+    }
+
+    // A damaged JPEG scan is refused, not drawn as noise: the kept file and one made here.
+    void jpegWithABadCode_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("kept") << cs::test::readFile(sourceFile(QStringLiteral("fuzz/regression/picture/jpeg_bad_huffman_code.jpg")));
+        QTest::newRow("made here") << jpegWithBadCode();
+    }
+
+    void jpegWithABadCode()
+    {
+        QFETCH(QByteArray, bytes);
+        QVERIFY(!bytes.isEmpty());
+        const QString file = path(QStringLiteral("bad.jpg"));
+        QVERIFY(writeFile(file, bytes));
+        for (QSize cover : {QSize(), QSize(458, 880)}) {
+            const PictureFile picture = readPictureFile(file, cover);
+            QVERIFY(picture.image.isNull());
+            QCOMPARE(picture.error, QStringLiteral("JPEG 画像として読み込めません（圧縮データが壊れています）。"));
+        }
+    }
+
+    // What the user reads is Japanese; the libraries' English stays out of it.
+    void messagesInJapanese_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("message");
+        const QByteArray bitmap = bmpBytes(24, 4, 4, {}, nullptr, distinct);
+        QTest::newRow("bitmap named .jpg") << "bitmap.jpg" << bitmap
+                                           << "JPEG 画像として読み込めません（JPEG 画像の印がありません（先頭のバイトが 0x42 0x4d））。";
+        QTest::newRow("text named .bmp") << "text.bmp" << QByteArray("not a picture at all")
+                                         << "ビットマップ画像として読み込めません（ビットマップ画像の印（BM）がありません）。";
+        QTest::newRow("bitmap without pixel rows") << "rows.bmp" << bitmap.left(54)
+                                                   << "ビットマップ画像として読み込めません（画素データの位置がファイルの外を指しています）。";
+        const QByteArray jpeg = jpegBytes(JpegKind::Rgb, 64, 64, qRgb(30, 60, 90));
+        QTest::newRow("JPEG header only") << "header.jpg" << jpeg.left(jpeg.indexOf("\xFF\xDA"))
+                                          << "JPEG 画像として読み込めません（ファイルが途中で終わっています）。";
+    }
+
+    void messagesInJapanese()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, message);
+        const QString file = path(name);
+        QVERIFY(writeFile(file, bytes));
+        const PictureFile picture = readPictureFile(file);
+        QCOMPARE(picture.error, message);
+        static const QRegularExpression english(QStringLiteral("[A-Za-z]{3,}"));
+        QString rest = picture.error;
+        rest.remove(QStringLiteral("JPEG"));
+        QVERIFY2(!rest.contains(english), qPrintable(picture.error));
     }
 
     void jpegColourModels_data()
@@ -387,9 +798,9 @@ private slots:
         QTest::newRow("progressive CMYK JPEG declaring 10000 x 10000") << "declared.jpg" << declared << "大きすぎる";
         QByteArray baseline = jpegBytes(JpegKind::Grey, 16, 16, qRgb(1, 2, 3));
         const qsizetype sof0 = baseline.indexOf("\xFF\xC0");
-        put16(baseline, int(sof0) + 5, 0x1027);
-        put16(baseline, int(sof0) + 7, 0x1027);
-        QTest::newRow("JPEG declaring 10000 x 10000 in a few hundred bytes") << "few.jpg" << baseline << "途中で終わって";
+        put16(baseline, int(sof0) + 5, 0x401F);  // 8000, the most pixels a picture may have
+        put16(baseline, int(sof0) + 7, 0x401F);
+        QTest::newRow("JPEG declaring 8000 x 8000 in a few hundred bytes") << "few.jpg" << baseline << "途中で終わって";
     }
 
     // A picture that cannot be decoded whole is refused: never rows the decoder did not write.

@@ -20,4 +20,10 @@ inline bool writeFile(const QString& path, const QByteArray& bytes)
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
+// A file kept in the source tree, by its path from the top folder (e.g. "fuzz/regression/picture/x.bmp").
+inline QString sourceFile(const QString& relative)
+{
+    return QStringLiteral(CARDSCRIBER_SOURCE_DIR "/") + relative;
+}
+
 } // namespace cs::test
