@@ -310,7 +310,9 @@ void TfrmPrint30::showVersion()
 
 WindowValues TfrmPrint30::windowValues() const
 {
-    return WindowValues{y(), x(), height(), width(), settings_.windowTitle};
+    WindowValues values = windowValuesOf(*this);
+    values.caption = settings_.windowTitle;  // the title without the file name
+    return values;
 }
 
 bool TfrmPrint30::eventFilter(QObject* watched, QEvent* event)

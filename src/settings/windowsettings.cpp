@@ -51,6 +51,14 @@ void readSize(const IniFile& ini, const QString& section, QSize defaults, Placem
     target.setWidth(ini.readInteger(section, Width, defaults.width()));
 }
 
+void writeTopLeft(IniFile& ini, const QString& section, const WindowValues& values)
+{
+    if (!values.positionKnown)
+        return;
+    ini.setInteger(section, Top, values.top);
+    ini.setInteger(section, Left, values.left);
+}
+
 PrintOffset readOffset(const IniFile& ini)
 {
     return PrintOffset{ini.readInteger(Settei, Sayu, 0), ini.readInteger(Settei, Jyoge, 0)};
@@ -112,8 +120,7 @@ void writeMainWindowSettings(const QString& workDir, const WindowValues& values,
     const QString path = settingsFilePath(workDir, SettingsWindow::Print30);
     IniFile ini = IniFile::load(path);
     const QString section = sectionName(SettingsWindow::Print30);
-    ini.setInteger(section, Top, values.top);
-    ini.setInteger(section, Left, values.left);
+    writeTopLeft(ini, section, values);
     ini.setInteger(section, Height, values.height);
     ini.setInteger(section, Width, values.width);
     ini.setValue(section, Caption, settings.windowTitle);
@@ -141,8 +148,7 @@ void writeWindowSettings(const QString& workDir, SettingsWindow window, const Wi
     const QString path = settingsFilePath(workDir, window);
     IniFile ini = IniFile::load(path);
     const QString section = sectionName(window);
-    ini.setInteger(section, Top, values.top);
-    ini.setInteger(section, Left, values.left);
+    writeTopLeft(ini, section, values);
     if (window == SettingsWindow::Preview || window == SettingsWindow::Print30) {
         ini.setInteger(section, Height, values.height);
         ini.setInteger(section, Width, values.width);
