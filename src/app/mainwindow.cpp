@@ -1,6 +1,7 @@
 #include "mainwindow.h"
 
 #include "commandbindings.h"
+#include "desktop/dialogparent.h"
 #include "desktop/printerfonts.h"
 #include "desktop/widgetplacement.h"
 #include "desktop/prompts.h"
@@ -112,6 +113,7 @@ TfrmPrint30::TfrmPrint30(const Desktop& desktop, QWidget* parent) : QMainWindow(
     startUp();
     printWindows_ = new PrintWindows(*this);
     qApp->installEventFilter(this);
+    setMainDialogParent(this);
 }
 
 TfrmPrint30::~TfrmPrint30()
