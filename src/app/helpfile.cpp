@@ -24,6 +24,12 @@ bool hasFolderPart(const QString& name)
 
 } // namespace
 
+QString noPdfViewerMessage(const QString& guidePath)
+{
+    return QStringLiteral("PDF ファイルを表示するプログラムが見つかりません。\nヘルプガイドはここにあります：\n%1")
+        .arg(QDir::toNativeSeparators(guidePath));
+}
+
 QString installedGuideFolder()
 {
     // The package puts the program in <prefix>/bin and the guide in <prefix>/share/cardscriber,
@@ -54,7 +60,7 @@ void openHelpGuide(const QString& workDir, const QString& helpFileName, const QS
                    Prompts& prompts, DocumentOpener& opener)
 {
     if (const auto path = findHelpFile(workDir, helpFileName, installedFolder))
-        opener.openDocument(*path);
+        opener.openDocument(*path, [&prompts, guide = *path] { prompts.error(noPdfViewerMessage(guide)); });
     else
         prompts.error(MissingHelpMessage);
 }

@@ -12,6 +12,10 @@ class Prompts;
 
 inline const QString MissingHelpMessage = QStringLiteral("ヘルプファイルが有りません。");
 
+// Where the desktop has no program for PDF files the guide stays unseen, so the user learns where
+// it lies and can open it another way.
+QString noPdfViewerMessage(const QString& guidePath);
+
 // The folder the package installs the guide into, found from where the running program lies;
 // empty when the program runs from its build folder.
 QString installedGuideFolder();
@@ -22,7 +26,7 @@ QString installedGuideFolder();
 std::optional<QString> findHelpFile(const QString& workDir, const QString& helpFileName,
                                     const QString& installedFolder);
 
-// Opens the guide in the desktop's viewer, or says that there is none.
+// Opens the guide in the desktop's viewer; says so when there is no guide, or no viewer for it.
 void openHelpGuide(const QString& workDir, const QString& helpFileName, const QString& installedFolder,
                    Prompts& prompts, DocumentOpener& opener);
 

@@ -1,6 +1,7 @@
 #include "mainwindow.h"
 
 #include "commandbindings.h"
+#include "desktop/dialogparent.h"
 #include "desktop/printerfonts.h"
 #include "desktop/widgetplacement.h"
 #include "desktop/prompts.h"
@@ -112,6 +113,7 @@ TfrmPrint30::TfrmPrint30(const Desktop& desktop, QWidget* parent) : QMainWindow(
     startUp();
     printWindows_ = new PrintWindows(*this);
     qApp->installEventFilter(this);
+    setMainDialogParent(this);
 }
 
 TfrmPrint30::~TfrmPrint30()
@@ -310,7 +312,9 @@ void TfrmPrint30::showVersion()
 
 WindowValues TfrmPrint30::windowValues() const
 {
-    return WindowValues{y(), x(), height(), width(), settings_.windowTitle};
+    WindowValues values = windowValuesOf(*this);
+    values.caption = settings_.windowTitle;  // the title without the file name
+    return values;
 }
 
 bool TfrmPrint30::eventFilter(QObject* watched, QEvent* event)

@@ -86,7 +86,7 @@ void TfrmVersion::readSettings()
 
 void TfrmVersion::confirm()
 {
-    writeWindowSettings(workDir_, SettingsWindow::Version, WindowValues{y(), x(), 0, 0, windowTitle()});
+    writeWindowSettings(workDir_, SettingsWindow::Version, windowValuesOf(*this));
     accept();
 }
 

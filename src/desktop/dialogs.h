@@ -8,6 +8,7 @@
 #include "prompts.h"
 
 #include <QString>
+#include <functional>
 #include <optional>
 
 namespace cs {
@@ -51,8 +52,9 @@ public:
 class DocumentOpener {
 public:
     virtual ~DocumentOpener() = default;
-    // Opens the file in the desktop's application for it; the outcome is not reported.
-    virtual void openDocument(const QString& path) = 0;
+    // Opens the file in the desktop's application for it. When the desktop has no application for
+    // it, or that cannot show it, `notShown` runs: at once, or once the desktop has answered.
+    virtual void openDocument(const QString& path, std::function<void()> notShown) = 0;
 };
 
 // Everything of the desktop a command may need, handed down from main.

@@ -1,5 +1,6 @@
 #include "qtdialogs.h"
 
+#include "dialogparent.h"
 #include "model/cp932.h"
 #include "printerfonts.h"
 #include "qtcolor.h"
@@ -7,7 +8,6 @@
 
 #include <QApplication>
 #include <QColorDialog>
-#include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDatabase>
@@ -19,17 +19,9 @@
 #include <QImageReader>
 #include <QLabel>
 #include <QTreeView>
-#include <QUrl>
 
 namespace cs {
 namespace {
-
-QWidget* dialogParent()
-{
-    if (QWidget* w = QApplication::activeModalWidget())
-        return w;
-    return QApplication::activeWindow();
-}
 
 void preset(QFileDialog& dialog, const QString& startPath)
 {
@@ -253,11 +245,6 @@ void QtBusyPointer::showBusy()
 void QtBusyPointer::showNormal()
 {
     QApplication::restoreOverrideCursor();
-}
-
-void QtDocumentOpener::openDocument(const QString& path)
-{
-    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
 } // namespace cs

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "dialogs.h"
+#include "qtdocumentopener.h"
 #include "qtprompts.h"
 
 class QWidget;
@@ -32,11 +33,6 @@ class QtBusyPointer : public BusyPointer {
 public:
     void showBusy() override;
     void showNormal() override;
-};
-
-class QtDocumentOpener : public DocumentOpener {
-public:
-    void openDocument(const QString& path) override;
 };
 
 class QtDesktop {

@@ -1,6 +1,7 @@
 #include "qtprintdialogs.h"
 
-#include <QApplication>
+#include "dialogparent.h"
+
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -16,7 +17,7 @@ std::optional<PrintChoice> QtPrintDialogs::choosePrinter(int copies)
 {
     printer_.setCopyCount(copies);
     printer_.setFromTo(1, 1);
-    QPrintDialog dialog(&printer_, QApplication::activeWindow());
+    QPrintDialog dialog(&printer_, dialogParent());
     dialog.setMinMax(1, 1);
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
     if (dialog.exec() != QDialog::Accepted)

@@ -1,6 +1,7 @@
 #include "qtprompts.h"
 
-#include <QApplication>
+#include "dialogparent.h"
+
 #include <QPushButton>
 
 namespace cs {
@@ -10,13 +11,6 @@ const QString OkText = QStringLiteral("OK");
 const QString CancelText = QStringLiteral("キャンセル");
 const QString YesText = QStringLiteral("はい(&Y)");
 const QString NoText = QStringLiteral("いいえ(&N)");
-
-QWidget* dialogParent()
-{
-    if (QWidget* w = QApplication::activeModalWidget())
-        return w;
-    return QApplication::activeWindow();
-}
 
 } // namespace
 

@@ -40,9 +40,16 @@ inline QSize primaryScreenSize()
     return screen ? screen->size() : QSize();
 }
 
-inline WindowValues windowValuesOf(const QWidget& w)
+// A Wayland compositor does not tell a program where its windows are: the position Qt reports
+// there is the frame's offset from the window (Top=-30, Left=-3), not a place on the screen.
+inline bool platformReportsWindowPosition(const QString& platformName)
 {
-    return WindowValues{w.y(), w.x(), w.height(), w.width(), w.windowTitle()};
+    return !platformName.startsWith(QLatin1String("wayland"), Qt::CaseInsensitive);
+}
+
+inline WindowValues windowValuesOf(const QWidget& w, const QString& platformName = QGuiApplication::platformName())
+{
+    return WindowValues{w.y(), w.x(), w.height(), w.width(), w.windowTitle(), platformReportsWindowPosition(platformName)};
 }
 
 } // namespace cs

@@ -144,7 +144,7 @@ void TfrmKotei::readSettings()
 
 void TfrmKotei::done(int result)
 {
-    writeWindowSettings(workDir_, SettingsWindow::Kotei, WindowValues{y(), x(), height(), width(), windowTitle()});
+    writeWindowSettings(workDir_, SettingsWindow::Kotei, windowValuesOf(*this));
     QDialog::done(result);
 }
 

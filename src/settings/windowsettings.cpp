@@ -58,6 +58,14 @@ std::int32_t readOffsetValue(const IniFile& ini, const QString& key)
     return isPrintOffsetInRange(value) ? value : 0;
 }
 
+void writeTopLeft(IniFile& ini, const QString& section, const WindowValues& values)
+{
+    if (!values.positionKnown)
+        return;
+    ini.setInteger(section, Top, values.top);
+    ini.setInteger(section, Left, values.left);
+}
+
 PrintOffset readOffset(const IniFile& ini)
 {
     return PrintOffset{readOffsetValue(ini, Sayu), readOffsetValue(ini, Jyoge)};
@@ -119,8 +127,7 @@ void writeMainWindowSettings(const QString& workDir, const WindowValues& values,
     const QString path = settingsFilePath(workDir, SettingsWindow::Print30);
     IniFile ini = IniFile::load(path);
     const QString section = sectionName(SettingsWindow::Print30);
-    ini.setInteger(section, Top, values.top);
-    ini.setInteger(section, Left, values.left);
+    writeTopLeft(ini, section, values);
     ini.setInteger(section, Height, values.height);
     ini.setInteger(section, Width, values.width);
     ini.setValue(section, Caption, settings.windowTitle);
@@ -148,8 +155,7 @@ void writeWindowSettings(const QString& workDir, SettingsWindow window, const Wi
     const QString path = settingsFilePath(workDir, window);
     IniFile ini = IniFile::load(path);
     const QString section = sectionName(window);
-    ini.setInteger(section, Top, values.top);
-    ini.setInteger(section, Left, values.left);
+    writeTopLeft(ini, section, values);
     if (window == SettingsWindow::Preview || window == SettingsWindow::Print30) {
         ini.setInteger(section, Height, values.height);
         ini.setInteger(section, Width, values.width);

@@ -35,6 +35,8 @@ struct WindowValues {
     int height = 0;
     int width = 0;
     QString caption;
+    // False where the platform cannot say where a window is: Top and Left then stay as stored.
+    bool positionKnown = true;
 };
 
 struct MainSettings {

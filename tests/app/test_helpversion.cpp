@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -42,6 +43,46 @@ RecordedPlacement storedVersion(const QString& workDir)
     return p;
 }
 
+// Environment variables changed for one test and put back afterwards.
+class EnvironmentChange {
+public:
+    EnvironmentChange() = default;
+    EnvironmentChange(const EnvironmentChange&) = delete;
+    EnvironmentChange& operator=(const EnvironmentChange&) = delete;
+    ~EnvironmentChange()
+    {
+        for (auto it = old_.rbegin(); it != old_.rend(); ++it)
+            if (it->wasSet)
+                qputenv(it->name.constData(), it->value);
+            else
+                qunsetenv(it->name.constData());
+    }
+    void set(const char* name, const QByteArray& value)
+    {
+        remember(name);
+        qputenv(name, value);
+    }
+    void unset(const char* name)
+    {
+        remember(name);
+        qunsetenv(name);
+    }
+
+private:
+    void remember(const char* name) { old_.push_back({name, qEnvironmentVariableIsSet(name), qgetenv(name)}); }
+    struct Old {
+        QByteArray name;
+        bool wasSet;
+        QByteArray value;
+    };
+    std::vector<Old> old_;
+};
+
+bool makeExecutable(const QString& path, const QByteArray& script)
+{
+    return test::writeFile(path, script) && QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
 bool activate(QWidget& w)
 {
     w.show();
@@ -58,6 +99,9 @@ private slots:
     void helpLookup_data();
     void helpLookup();
     void realOpenerPassesThePathWithoutAShell();
+    void noViewerSaysWhereTheGuideIs();
+    void realOpenerHearsTheDesktop_data();
+    void realOpenerHearsTheDesktop();
     void versionWindowShowsItsControls();
     void versionWindowTakesPlaceAndTitleOnActivation();
     void okWritesBackAndTheNextWindowOpensThere();
@@ -140,13 +184,88 @@ void HelpVersionTest::realOpenerPassesThePathWithoutAShell()
     const QString path = root.path() + QStringLiteral("/手引き $(touch pwned) `id` & 'a'; *.pdf");
     QVERIFY(test::writeFile(path, "%PDF-1.4\n"));
     QtDocumentOpener opener;
-    opener.openDocument(path);
+    opener.openDocument(path, {});
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(record).size() > 0, 10000);
     const QStringList args = QString::fromUtf8(test::readFile(record)).split(u'\n', Qt::SkipEmptyParts);
     QCOMPARE(args.size(), 1);
     QCOMPARE(QUrl(args.constFirst()).toLocalFile(), path);
     QVERIFY(!QFileInfo::exists(root.path() + "/pwned"));
     QVERIFY(!QFileInfo::exists(QDir::currentPath() + "/pwned"));
+}
+
+void HelpVersionTest::noViewerSaysWhereTheGuideIs()
+{
+    QTemporaryDir root;
+    QVERIFY(root.isValid());
+    const QString work = root.path() + QStringLiteral("/作業/");
+    QVERIFY(QDir().mkpath(work));
+    QVERIFY(test::writeFile(work + Guide, "%PDF-1.4\n"));
+    test::ScriptedDesktop desktop;
+    desktop.expect(Kind::OpenDocument, work + Guide, Answer::Cancel)
+        .expect(Kind::Error, QStringLiteral("PDF ファイルを表示するプログラムが見つかりません。\nヘルプガイドはここにあります：\n")
+                                 + QDir::toNativeSeparators(work + Guide));
+    openHelpGuide(work, Guide, QString(), desktop, desktop);
+    VERIFY_DESKTOP(desktop);
+}
+
+void HelpVersionTest::realOpenerHearsTheDesktop_data()
+{
+    // launcher: the xdg-open the opener finds on PATH: a script's body, "real" for the system's own
+    // in a session that has no program for PDF files, or empty for none at all.
+    QTest::addColumn<QByteArray>("launcher");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("an application took it") << QByteArray("exit 0") << true;
+    QTest::newRow("no method available (3)") << QByteArray("exit 3") << false;
+    QTest::newRow("the desktop's launcher failed (4)") << QByteArray("exit 4") << false;
+    QTest::newRow("launcher killed") << QByteArray("kill -KILL $$") << false;
+    QTest::newRow("the real xdg-open, no PDF program") << QByteArray("real") << false;
+    QTest::newRow("no launcher at all") << QByteArray() << false;
+}
+
+void HelpVersionTest::realOpenerHearsTheDesktop()
+{
+    QFETCH(QByteArray, launcher);
+    QFETCH(bool, shown);
+
+    QTemporaryDir root;
+    QVERIFY(root.isValid());
+    const QString bin = root.path() + "/bin";
+    QVERIFY(QDir().mkpath(bin));
+    const QString guide = root.path() + u'/' + Guide;
+    QVERIFY(test::writeFile(guide, "%PDF-1.4\n"));
+
+    EnvironmentChange env;
+    if (launcher == "real") {
+        const QString real = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+        if (real.isEmpty()) {
+            if (qEnvironmentVariable("CI") == QStringLiteral("true"))
+                QFAIL("CI installs xdg-utils");
+            QSKIP("needs xdg-open (xdg-utils)");
+        }
+        // A session outside any known desktop, without a display, without mailcap entries, whose
+        // only "browser" fails: xdg-open has nothing left to try, as on a desktop where no program
+        // for PDF files is installed.
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "XDG_CURRENT_DESKTOP", "XDG_SESSION_DESKTOP", "DESKTOP_SESSION",
+                                 "KDE_FULL_SESSION", "GNOME_DESKTOP_SESSION_ID", "XDG_DATA_DIRS", "XDG_CONFIG_DIRS"})
+            env.unset(name);
+        QVERIFY(test::writeFile(root.path() + "/mailcap", ""));
+        env.set("MAILCAPS", (root.path() + "/mailcap").toUtf8());
+        env.set("BROWSER", "false");
+        env.set("HOME", root.path().toUtf8());
+        env.set("XDG_DATA_HOME", (root.path() + "/data").toUtf8());
+        env.set("XDG_CONFIG_HOME", (root.path() + "/config").toUtf8());
+    } else if (launcher.isEmpty()) {
+        env.set("PATH", bin.toUtf8());
+    } else {
+        QVERIFY(makeExecutable(bin + "/xdg-open", "#!/bin/sh\n" + launcher + "\n"));
+        env.set("PATH", (bin + u':').toUtf8() + qgetenv("PATH"));
+    }
+
+    int notShown = 0;
+    QtDocumentOpener opener;
+    opener.openDocument(guide, [&notShown] { ++notShown; });
+    QTRY_COMPARE_WITH_TIMEOUT(opener.pending(), 0, 30000);
+    QCOMPARE(notShown, shown ? 0 : 1);
 }
 
 void HelpVersionTest::versionWindowShowsItsControls()

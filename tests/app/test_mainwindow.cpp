@@ -4,6 +4,9 @@
 #include "app/singleinstance.h"
 #include "app/versionwindow.h"
 #include "desktop/printerfonts.h"
+#include "desktop/qtdialogs.h"
+#include "desktop/qtprintdialogs.h"
+#include "print/qprinterdevice.h"
 #include "editor/sheetview.h"
 #include "cp932text.h"
 #include "editor/session.h"
@@ -15,7 +18,11 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileDialog>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QSet>
@@ -308,6 +315,72 @@ private slots:
         desktop->expect(ScriptedDesktop::Kind::OpenDocument, QDir::toNativeSeparators(guide));
         find<QAction>(QStringLiteral("de1"))->trigger();
         VERIFY_DESKTOP(*desktop);
+
+        // A desktop without a program for PDF files: the user learns it, and where the guide is.
+        desktop->expect(ScriptedDesktop::Kind::OpenDocument, QDir::toNativeSeparators(guide), Answer::Cancel)
+            .expect(ScriptedDesktop::Kind::Error,
+                    QStringLiteral("PDF ファイルを表示するプログラムが見つかりません。\nヘルプガイドはここにあります：\n")
+                        + QDir::toNativeSeparators(guide));
+        find<QAction>(QStringLiteral("de1"))->trigger();
+        VERIFY_DESKTOP(*desktop);
+    }
+
+    void boxesAndDialogsBelongToTheMainWindow_data()
+    {
+        QTest::addColumn<bool>("active");
+        QTest::newRow("main window active") << true;
+        // As on Wayland, where the compositor need not have activated the window when a message
+        // comes (a book named on the command line opens as the window appears).
+        QTest::newRow("no window active") << false;
+    }
+
+    void boxesAndDialogsBelongToTheMainWindow()
+    {
+        QFETCH(bool, active);
+        start();
+        const auto deactivate = [&]() -> bool {
+            if (active)
+                return true;
+            QWidget other;
+            other.show();
+            other.activateWindow();
+            if (!QTest::qWaitForWindowActive(&other))
+                return false;
+            other.hide();
+            return QTest::qWaitFor([] { return !QApplication::activeWindow(); }, 5000);
+        };
+        // The parent of the next modal window, which is then closed.
+        QWidget* seenParent = nullptr;
+        const auto watch = [&seenParent](auto* type) {
+            seenParent = nullptr;
+            QTimer::singleShot(0, [&seenParent] {
+                using Window = std::remove_pointer_t<decltype(type)>;
+                if (auto* modal = qobject_cast<Window*>(QApplication::activeModalWidget())) {
+                    seenParent = modal->parentWidget();
+                    modal->reject();
+                }
+            });
+        };
+
+        QVERIFY(deactivate());
+        QCOMPARE(QApplication::activeWindow() == window.get(), active);
+        watch(static_cast<QMessageBox*>(nullptr));
+        QtPrompts().error(QStringLiteral("テスト"));
+        QCOMPARE(seenParent, window.get());
+
+        QVERIFY(deactivate());
+        watch(static_cast<QFileDialog*>(nullptr));
+        QtFileDialogs files;
+        QVERIFY(!files.openFile(QString(), FileFilter{QStringLiteral("示名条片ﾌｧｲﾙ"), QStringLiteral("*.tmr")}, QStringLiteral(".tmr")));
+        QCOMPARE(seenParent, window.get());
+
+        QVERIFY(deactivate());
+        watch(static_cast<QPrintDialog*>(nullptr));
+        QPrinter printer;
+        QPrinterDevice device(printer);
+        QtPrintDialogs printDialogs(printer, device);
+        QVERIFY(!printDialogs.choosePrinter(1));
+        QCOMPARE(seenParent, window.get());
     }
 
     void versionOpensTheVersionWindow()

@@ -5,6 +5,7 @@
 #include "desktop/qtdialogs.h"
 #include "desktop/qtprompts.h"
 #include "desktop/translations.h"
+#include "desktop/widgetplacement.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -131,6 +132,38 @@ private slots:
         QCOMPARE(seen.icon, icon);
         QCOMPARE(seen.buttons, buttons);
         QCOMPARE(int(got), answer);
+    }
+
+    void windowPositionRule_data()
+    {
+        QTest::addColumn<QString>("platform");
+        QTest::addColumn<bool>("reported");
+        QTest::newRow("Wayland") << "wayland" << false;
+        QTest::newRow("Wayland with EGL") << "wayland-egl" << false;
+        QTest::newRow("X11") << "xcb" << true;
+        QTest::newRow("offscreen") << "offscreen" << true;
+        QTest::newRow("Windows") << "windows" << true;
+    }
+
+    void windowPositionRule()
+    {
+        QFETCH(QString, platform);
+        QFETCH(bool, reported);
+        QCOMPARE(platformReportsWindowPosition(platform), reported);
+        QWidget window;
+        window.setWindowTitle(QStringLiteral("題"));
+        window.setGeometry(40, 50, 300, 200);
+        const WindowValues values = windowValuesOf(window, platform);
+        QCOMPARE(values.positionKnown, reported);
+        QCOMPARE(values.caption, QStringLiteral("題"));
+        QCOMPARE(QSize(values.width, values.height), QSize(300, 200));
+    }
+
+    void windowValuesAskTheRunningPlatform()
+    {
+        QWidget window;
+        QCOMPARE(windowValuesOf(window).positionKnown, platformReportsWindowPosition(QGuiApplication::platformName()));
+        QVERIFY(windowValuesOf(window).positionKnown);  // this test runs on offscreen or X11
     }
 
     void fileFilters()

@@ -61,6 +61,8 @@ private slots:
     void sheetListUsesTheSecondFile();
     void largerThanScreenGivesNegativePlace();
     void writeFailuresAreSilent();
+    void unknownPositionKeepsTheStoredOne_data();
+    void unknownPositionKeepsTheStoredOne();
 };
 
 void TestSettings::mainWindowDefaults()
@@ -375,6 +377,66 @@ void TestSettings::writeFailuresAreSilent()
     writeWindowSettings(work, SettingsWindow::Version, WindowValues{1, 1, 0, 0, "v"});
     writeMainWindowSettings(work, WindowValues{}, MainSettings{});
     QVERIFY(!QFileInfo::exists(work));
+}
+
+void TestSettings::unknownPositionKeepsTheStoredOne_data()
+{
+    QTest::addColumn<int>("window");
+    QTest::addColumn<QByteArray>("stored");
+    const QByteArray placed = "Top=40\r\nLeft=-7\r\n";
+    for (const auto& [window, name] : {std::pair{SettingsWindow::Print30, "Print30"}, std::pair{SettingsWindow::Preview, "Preview"},
+                                       std::pair{SettingsWindow::Kotei, "Kotei"}, std::pair{SettingsWindow::Naisen, "Naisen"}}) {
+        QTest::addRow("%s placed", name) << int(window) << placed;
+        QTest::addRow("%s never placed", name) << int(window) << QByteArray();
+    }
+}
+
+void TestSettings::unknownPositionKeepsTheStoredOne()
+{
+    // What a Wayland session reports as the window's place: the frame's offset, nothing on the screen.
+    QFETCH(int, window);
+    QFETCH(QByteArray, stored);
+    const auto which = static_cast<SettingsWindow>(window);
+    const bool main = which == SettingsWindow::Print30;
+    const QString section = main ? QStringLiteral("Print30")
+                            : which == SettingsWindow::Preview ? QStringLiteral("Preview")
+                            : which == SettingsWindow::Kotei   ? QStringLiteral("Kotei")
+                                                               : QStringLiteral("Naisen");
+    QTemporaryDir dir;
+    const QString work = dir.path() + u'/';
+    const QString path = settingsFilePath(work, which);
+    QVERIFY(test::writeFile(path, "[" + section.toLatin1() + "]\r\n" + stored + "Caption=old\r\n"));
+
+    const WindowValues reported{-30, -3, 640, 751, QStringLiteral("new"), false};
+    if (main)
+        writeMainWindowSettings(work, reported, MainSettings{QStringLiteral("new"), {}, defaultHelpFileName()});
+    else
+        writeWindowSettings(work, which, reported);
+
+    const QByteArray after = test::readFile(path);
+    QVERIFY2(!after.contains("=-30") && !after.contains("=-3\r"), after.constData());
+    const IniFile ini = IniFile::load(path);
+    // The place the window had where it was last known; none stored, none written, so the next
+    // start centres the window.
+    QCOMPARE(ini.readInteger(section, QStringLiteral("Top"), 12345), stored.isEmpty() ? 12345 : 40);
+    QCOMPARE(ini.readInteger(section, QStringLiteral("Left"), 12345), stored.isEmpty() ? 12345 : -7);
+    if (!stored.isEmpty())
+        QVERIFY(after.contains(stored));
+    // Everything else is written as before.
+    QCOMPARE(ini.readString(section, QStringLiteral("Caption"), {}), QStringLiteral("new"));
+    if (main || which == SettingsWindow::Preview)
+        QCOMPARE(ini.readInteger(section, QStringLiteral("Height"), 0), 640);
+
+    // Where the platform does say, the reported place is written.
+    WindowValues known = reported;
+    known.positionKnown = true;
+    if (main)
+        writeMainWindowSettings(work, known, MainSettings{QStringLiteral("new"), {}, defaultHelpFileName()});
+    else
+        writeWindowSettings(work, which, known);
+    const IniFile written = IniFile::load(path);
+    QCOMPARE(written.readInteger(section, QStringLiteral("Top"), 0), -30);
+    QCOMPARE(written.readInteger(section, QStringLiteral("Left"), 0), -3);
 }
 
 QTEST_APPLESS_MAIN(TestSettings)

@@ -140,9 +140,11 @@ void ScriptedDesktop::showNormal()
     --busyDepth;
 }
 
-void ScriptedDesktop::openDocument(const QString& path)
+void ScriptedDesktop::openDocument(const QString& path, std::function<void()> notShown)
 {
-    take(Kind::OpenDocument, path);
+    const auto step = take(Kind::OpenDocument, path);
+    if (step && step->answer == Answer::Cancel && notShown)
+        notShown();
 }
 
 } // namespace cs::test

@@ -79,8 +79,8 @@ public:
     void showBusy() override;
     void showNormal() override;
 
-    // DocumentOpener
-    void openDocument(const QString& path) override;
+    // DocumentOpener: a step answered Cancel is a desktop that cannot show the document.
+    void openDocument(const QString& path, std::function<void()> notShown) override;
 
 private:
     // The next step when it is of this kind and its text matches; otherwise records a failure.
