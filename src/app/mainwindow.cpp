@@ -11,6 +11,7 @@
 #include "helpfile.h"
 #include "print/printcommand.h"
 #include "printwindows.h"
+#include "render/fontsubstitution.h"
 #include "toolicons.h"
 #include "versionwindow.h"
 
@@ -257,7 +258,14 @@ void TfrmPrint30::startUp()
     const QScreen* screen = QGuiApplication::primaryScreen();
     settings_ = readMainWindowSettings(workDir_, screen ? screen->size() : QSize(), placement);
     session_->setTitle(settings_.windowTitle);
+    // The faces the books were made with are drawn here through their stand-ins, so the printer
+    // offers them under their own names too: a key keeps its name, and the boxes can list it.
+    installJapaneseFontSubstitutes();
     PrinterFontLists fonts{allPrinterFontNames(), {}};
+    for (const QString& name : substitutedJapaneseFamilies())
+        if (!fonts.all.contains(name))
+            fonts.all << name;
+    fonts.all.sort();
     for (const QString& name : fonts.all)
         if (isPrinterFontUsable(name))
             fonts.usable << name;

@@ -23,4 +23,8 @@ QStringList familyNamesOf(const QString& name);
 // The first name of the family that passes isPrinterFontUsable, or the family itself.
 QString japaneseFamilyName(const QString& family);
 
+// The family fontconfig draws Japanese text with when a font of this name is asked for: the font
+// itself where it is installed, else its stand-in. Empty when fontconfig finds none.
+QString japaneseStandIn(const QString& name);
+
 } // namespace cs

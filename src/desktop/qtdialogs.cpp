@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QFileSystemModel>
 #include <QGridLayout>
 #include <QHeaderView>
@@ -198,41 +199,79 @@ std::optional<Color> QtChoiceDialogs::chooseColor(Color initial)
     return fromQColor(chosen);
 }
 
+namespace {
+
+// The family the font dialog lists for the face a key of this name is drawn with here: the face
+// itself, under whichever of its names the dialog lists it by; for a name Qt substitutes, its
+// substitute; for a face not installed, the one fontconfig draws its Japanese text with.
+QString drawnFamily(const QString& name)
+{
+    const QStringList listed = QFontDatabase::families();
+    const auto listedName = [&listed](const QString& face) -> QString {
+        if (listed.contains(face))
+            return face;
+        for (const QString& other : familyNamesOf(face))
+            if (listed.contains(other))
+                return other;
+        return {};
+    };
+    if (const QString own = listedName(name); !own.isEmpty())
+        return own;
+    for (const QString& substitute : QFont::substitutes(name))
+        if (const QString face = listedName(substitute); !face.isEmpty())
+            return face;
+    if (const QString standIn = listedName(japaneseStandIn(name)); !standIn.isEmpty())
+        return standIn;
+    return QFontInfo(QFont(name)).family();
+}
+
+// Whether the family has a face of its own for the style bit; the dialog lists only those, so a
+// bit without one could not have been chosen or kept there.
+bool offersFace(const QString& family, FontStyleSet flag)
+{
+    for (const QString& style : QFontDatabase::styles(family)) {
+        if (flag == FontStyle::Bold && QFontDatabase::weight(family, style) >= QFont::DemiBold)
+            return true;
+        // Oblique faces count as italic, as they do for QFont.
+        if (flag == FontStyle::Italic && QFontDatabase::font(family, style, 12).style() != QFont::StyleNormal)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 std::optional<FontChoice> QtChoiceDialogs::chooseFont(const FontChoice& initial)
 {
-    // The dialog finds a family only under the name it lists it by, which may be the Latin one.
-    QString family = initial.name;
-    const QStringList listed = QFontDatabase::families();
-    if (!listed.contains(family))
-        for (const QString& name : familyNamesOf(family))
-            if (listed.contains(name)) {
-                family = name;
-                break;
-            }
+    // The dialog opens on what the key looks like here, so that confirming it at once changes
+    // nothing; whatever the user leaves as it opened comes back as the key holds it.
+    const QString family = drawnFamily(initial.name);
+    const int size = initial.size > 0 ? initial.size : 1;
     QFont font(family);
-    font.setPointSize(initial.size > 0 ? initial.size : 9);
+    font.setPointSize(size);
     applyFontStyle(font, initial.style);
-    bool ok = false;
-    const QFont chosen = QFontDialog::getFont(&ok, font, dialogParent(), QString(), QFontDialog::DontUseNativeDialog);
-    if (!ok)
+    QFontDialog dialog(dialogParent());
+    dialog.setOption(QFontDialog::DontUseNativeDialog);
+    dialog.setCurrentFont(font);
+    const QFont opened = dialog.currentFont();
+    if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
+    const QFont chosen = dialog.selectedFont();
+
     FontChoice result;
+    const bool sameFace = chosen.family() == opened.family();
     // The dialog lists families under their Latin names; the program knows them by the Japanese
-    // ones the printer font list holds.
-    result.name = japaneseFamilyName(chosen.family());
+    // ones the printer font list holds. The face left as it opened keeps the name it is stored under.
+    result.name = sameFace ? initial.name : japaneseFamilyName(chosen.family());
     result.color = initial.color;
-    result.size = chosen.pointSize() > 0 ? chosen.pointSize() : initial.size;
+    if (chosen.pointSize() == opened.pointSize() || chosen.pointSize() <= 0)
+        result.size = initial.size;
+    else
+        result.size = chosen.pointSize();
     result.style = fontStyleOf(chosen);
-    // The dialog lists only the styles a family has; with no bold or italic face on offer, the
-    // user could not have kept that style, so the initial one stays.
-    const auto offers = [family = chosen.family()](bool bold) {
-        for (const QString& style : QFontDatabase::styles(family))
-            if (bold ? QFontDatabase::weight(family, style) >= QFont::DemiBold : QFontDatabase::italic(family, style))
-                return true;
-        return false;
-    };
-    for (const auto& [flag, bold] : {std::pair{FontStyle::Bold, true}, std::pair{FontStyle::Italic, false}})
-        if (!offers(bold))
+    const bool sameStyle = sameFace && chosen.bold() == opened.bold() && chosen.italic() == opened.italic();
+    for (FontStyleSet flag : {FontStyleSet(FontStyle::Bold), FontStyleSet(FontStyle::Italic)})
+        if (sameStyle || !offersFace(chosen.family(), flag))
             result.style = static_cast<FontStyleSet>((result.style & ~flag) | (initial.style & flag));
     return result;
 }

@@ -2,7 +2,6 @@
 
 #include "desktop/widgetplacement.h"
 #include "model/cp932.h"
-#include "namevalidator.h"
 #include "session.h"
 #include "settings/windowsettings.h"
 #include "sheetwidgets.h"
@@ -12,7 +11,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
-#include <QToolTip>
 
 namespace cs {
 namespace {
@@ -58,11 +56,12 @@ void TfrmKotei::buildControls()
         f->setObjectName(QStringLiteral("Edit%1").arg(label, 2, 10, QLatin1Char('0')));
         f->setGeometry(92, top, 92, 24);
         f->setAttribute(Qt::WA_InputMethodEnabled);
-        auto* validator = new Cp932LimitValidator(CaptionMaxBytes, f);
-        f->setValidator(validator);
-        connect(validator, &Cp932LimitValidator::refusedCharacter, this, [f](const QString& character) {
-            QToolTip::showText(f->mapToGlobal(QPoint(0, f->height())),
-                               QStringLiteral("「%1」は固定文字に使えない文字です。").arg(character), f);
+        f->setByteLimit(CaptionMaxBytes);
+        connect(f, &EntryField::refusedCharacter, this, [f](const QString& character) {
+            showFieldNote(f, QStringLiteral("「%1」は固定文字に使えない文字です。").arg(character));
+        });
+        connect(f, &EntryField::overflowed, this, [f](const QString& dropped, int maxBytes) {
+            showFieldNote(f, overflowNote(QStringLiteral("固定文字"), maxBytes, dropped));
         });
         f->installEventFilter(this);
         fields_[static_cast<size_t>(label)] = f;

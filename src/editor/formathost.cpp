@@ -36,6 +36,10 @@ std::optional<FontDialogAnswer> askFont(const FormatContext& c, const FontChoice
     if (!chosen)
         return std::nullopt;
     FontDialogAnswer answer{*chosen, std::nullopt};
+    // The face left as the dialog showed it is no choice: the stored name stays, whether or not
+    // this machine has that face.
+    if (chosen->name == initial.name)
+        return answer;
     if (c.fonts.usable.contains(chosen->name))
         answer.face = cp932::encode(chosen->name);
     if (!answer.face && c.desktop.prompts)

@@ -37,7 +37,8 @@ struct FontDialogAnswer {
     std::optional<QByteArray> face;
 };
 // Asks the font dialog from initial; a face without a double-byte character is not taken (the
-// other choices still are) and the user is told so. Nothing when cancelled or without a dialog.
+// other choices still are) and the user is told so; the face left as it was is not taken either,
+// without a word. Nothing when cancelled or without a dialog.
 std::optional<FontDialogAnswer> askFont(const FormatContext& c, const FontChoice& initial);
 
 // A run of size-box edits on one target keeps one undo record: the size before the run.

@@ -1,7 +1,6 @@
 #include "sheetsettings.h"
 
 #include "model/cp932.h"
-#include "namevalidator.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -9,7 +8,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
-#include <QToolTip>
 
 namespace cs {
 namespace {
@@ -68,6 +66,35 @@ void showText(QComboBox* box, const QString& text)
         box->setEditText(text);
 }
 
+const char* const ShownOnlyName = "shownOnlyName";
+
+// A font name box lists the name it shows: a face the printer does not offer (a book made
+// elsewhere) is added to the list while it is shown, and only then.
+void listShownName(QComboBox* box, const QString& name)
+{
+    const QString added = box->property(ShownOnlyName).toString();
+    if (added == name && box->findText(name) >= 0)
+        return;
+    if (!added.isEmpty()) {
+        const int at = box->findText(added);
+        if (at >= 0)
+            box->removeItem(at);
+        box->setProperty(ShownOnlyName, QString());
+    }
+    if (!name.isEmpty() && box->findText(name) < 0) {
+        box->insertItem(0, name);
+        box->setProperty(ShownOnlyName, name);
+    }
+}
+
+void showFontName(QComboBox* box, const QString& name)
+{
+    const QSignalBlocker quiet(box);
+    listShownName(box, name);
+    if (box->currentText() != name)
+        box->setEditText(name);
+}
+
 } // namespace
 
 QString twoDigits(int n)
@@ -105,11 +132,12 @@ SheetSettings::SheetSettings(QWidget* parent) : QObject(parent)
     nameBox_ = new EntryField(g5);
     nameBox_->setObjectName(QStringLiteral("edtName"));
     nameBox_->setGeometry(84, 48, 164, 22);
-    auto* validator = new Cp932LimitValidator(SheetNameMaxBytes, nameBox_);
-    nameBox_->setValidator(validator);
-    connect(validator, &Cp932LimitValidator::refusedCharacter, this, [this](const QString& character) {
-        QToolTip::showText(nameBox_->mapToGlobal(QPoint(0, nameBox_->height())),
-                           QStringLiteral("「%1」はシート名に使えない文字です。").arg(character), nameBox_);
+    nameBox_->setByteLimit(SheetNameMaxBytes);
+    connect(nameBox_, &EntryField::refusedCharacter, this, [this](const QString& character) {
+        showFieldNote(nameBox_, QStringLiteral("「%1」はシート名に使えない文字です。").arg(character));
+    });
+    connect(nameBox_, &EntryField::overflowed, this, [this](const QString& dropped, int maxBytes) {
+        showFieldNote(nameBox_, overflowNote(QStringLiteral("シート名"), maxBytes, dropped));
     });
     connect(nameBox_, &EntryField::left, this, [this] { emit nameLeft(nameBox_->text()); });
     connect(nameBox_, &EntryField::clicked, this, &SheetSettings::editorClosingGesture);
@@ -196,7 +224,7 @@ void SheetSettings::showPhoneType(PhoneType type)
 
 void SheetSettings::showKeyFont(const KeyCell& key)
 {
-    showText(keyFontName_, cp932::toDisplay(key.fontName));
+    showFontName(keyFontName_, cp932::toDisplay(key.fontName));
     showText(keyFontSize_, QString::number(key.fontSize));
 }
 
@@ -232,7 +260,7 @@ void SheetSettings::showFixedCaptionTitle(const FixedLabel& label)
 
 void SheetSettings::showFixedCaptionFont(const FixedLabel& label)
 {
-    showText(fixedFontName_, cp932::toDisplay(label.fontName));
+    showFontName(fixedFontName_, cp932::toDisplay(label.fontName));
     showText(fixedFontSize_, QString::number(label.fontSize));
 }
 
@@ -244,7 +272,9 @@ void SheetSettings::setFontNames(const QStringList& names)
         const QSignalBlocker quiet(box);
         const QString text = box->currentText();
         box->clear();
+        box->setProperty(ShownOnlyName, QString());
         box->addItems(sorted);
+        listShownName(box, text);
         box->setEditText(text);
     }
 }

@@ -1,6 +1,7 @@
 #include "sheetwidgets.h"
 
 #include "model/cp932.h"
+#include "namevalidator.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QClipboard>
@@ -11,6 +12,7 @@
 #include <QPainter>
 #include <QTextBlock>
 #include <QTextLayout>
+#include <QToolTip>
 
 namespace cs {
 
@@ -228,6 +230,56 @@ void FocusCatcher::focusInEvent(QFocusEvent* event)
 
 EntryField::EntryField(QWidget* parent) : QLineEdit(parent), normal_(palette()) {}
 
+void EntryField::setByteLimit(int maxBytes)
+{
+    maxBytes_ = maxBytes;
+    auto* validator = new Cp932LimitValidator(maxBytes, this);
+    setValidator(validator);
+    connect(validator, &Cp932LimitValidator::refusedCharacter, this, &EntryField::refusedCharacter);
+}
+
+QString EntryField::fitting(const QString& text)
+{
+    // A character code page 932 cannot hold refuses the whole text, through the validator.
+    if (maxBytes_ <= 0 || !cp932::firstUnencodable(text).isEmpty())
+        return text;
+    int room = maxBytes_ - (cp932::byteCount(this->text()) - cp932::byteCount(selectedText()));
+    qsizetype kept = 0;
+    while (kept < text.size()) {
+        const qsizetype length = text.at(kept).isHighSurrogate() && kept + 1 < text.size() ? 2 : 1;
+        const int bytes = cp932::byteCount(text.mid(kept, length));
+        if (bytes > room)
+            break;
+        room -= bytes;
+        kept += length;
+    }
+    if (kept < text.size())
+        emit overflowed(text.mid(kept), maxBytes_);
+    return text.left(kept);
+}
+
+void EntryField::pasteFitting(const QString& text)
+{
+    const QString fit = fitting(text);
+    if (!fit.isEmpty())
+        insert(fit);
+}
+
+void EntryField::inputMethodEvent(QInputMethodEvent* event)
+{
+    const QString commit = event->commitString();
+    const QString fit = fitting(commit);
+    if (fit == commit) {
+        QLineEdit::inputMethodEvent(event);
+        return;
+    }
+    // The composition goes on; only what the field cannot hold is left out of the commit.
+    QInputMethodEvent cut(event->preeditString(), event->attributes());
+    cut.setCommitString(fit, event->replacementStart(), event->replacementLength());
+    QLineEdit::inputMethodEvent(&cut);
+    event->accept();
+}
+
 void EntryField::focusInEvent(QFocusEvent* event)
 {
     QLineEdit::focusInEvent(event);
@@ -253,6 +305,29 @@ void EntryField::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
+    if (maxBytes_ > 0 && !isReadOnly()) {
+        if (event->matches(QKeySequence::Paste)) {
+            pasteFitting(clipboard->text());
+            event->accept();
+            return;
+        }
+        // The keys QLineEdit types as text: a printable character, no shortcut.
+        const QString text = event->text();
+        const bool typed = !text.isEmpty() && text.at(0).isPrint()
+                           && !(event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier));
+        if (typed) {
+            const QString fit = fitting(text);
+            if (fit != text) {
+                if (!fit.isEmpty()) {
+                    QKeyEvent cut(event->type(), event->key(), event->modifiers(), fit, event->isAutoRepeat(),
+                                  static_cast<quint16>(event->count()));
+                    QLineEdit::keyPressEvent(&cut);
+                }
+                event->accept();
+                return;
+            }
+        }
+    }
     QLineEdit::keyPressEvent(event);
 }
 
@@ -261,6 +336,13 @@ void EntryField::mouseReleaseEvent(QMouseEvent* event)
     // The middle button pastes the X selection, and would wipe the selected text with nothing.
     if (event->button() == Qt::MiddleButton && QGuiApplication::clipboard()
         && QGuiApplication::clipboard()->text(QClipboard::Selection).isEmpty()) {
+        event->accept();
+        return;
+    }
+    if (event->button() == Qt::MiddleButton && maxBytes_ > 0 && !isReadOnly()
+        && QGuiApplication::clipboard()->supportsSelection()) {
+        deselect();
+        pasteFitting(QGuiApplication::clipboard()->text(QClipboard::Selection));
         event->accept();
         return;
     }
@@ -275,6 +357,9 @@ FixedCaptionLabel::FixedCaptionLabel(QWidget* parent) : QLabel(parent)
 {
     setAttribute(Qt::WA_TranslucentBackground);
     setAutoFillBackground(false);
+    // The canvas paints as a text base, which would make a label draw in the palette's text
+    // colour rather than its own caption colour.
+    setForegroundRole(QPalette::WindowText);
     setMargin(0);
     setIndent(0);
 }
@@ -318,6 +403,20 @@ void PictureLabel::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton)
         emit clicked();
+}
+
+void showFieldNote(QWidget* field, const QString& text)
+{
+    QToolTip::showText(field->mapToGlobal(QPoint(0, field->height())), text, field);
+}
+
+QString overflowNote(const QString& fieldName, int maxBytes, const QString& dropped)
+{
+    return QStringLiteral("%1は%2バイト（全角%3文字）までです。入りきらない「%4」は入力されませんでした。")
+        .arg(fieldName)
+        .arg(maxBytes)
+        .arg(maxBytes / 2)
+        .arg(dropped);
 }
 
 } // namespace cs

@@ -1,6 +1,5 @@
 #include "sheetnamefield.h"
 
-#include "editor/namevalidator.h"
 #include "editor/sheetsettings.h"
 
 #include <QClipboard>
@@ -26,9 +25,7 @@ bool clipboardHasText(QClipboard::Mode mode)
 
 SheetNameField::SheetNameField(QWidget* parent) : EntryField(parent)
 {
-    auto* validator = new Cp932LimitValidator(SheetNameMaxBytes, this);
-    setValidator(validator);
-    connect(validator, &Cp932LimitValidator::refusedCharacter, this, &SheetNameField::refusedCharacter);
+    setByteLimit(SheetNameMaxBytes);
 }
 
 void SheetNameField::keyPressEvent(QKeyEvent* event)

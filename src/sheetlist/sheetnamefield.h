@@ -1,5 +1,6 @@
-// A sheet name field of the sheet list: at most 16 code page 932 bytes, characters that code
-// page 932 cannot hold refused as they are typed, and a paste of nothing left alone.
+// A sheet name field of the sheet list: at most 16 code page 932 bytes (what does not fit is left
+// out and reported), characters that code page 932 cannot hold refused as they are typed, and a
+// paste of nothing left alone.
 #pragma once
 
 #include "editor/sheetwidgets.h"
@@ -10,9 +11,6 @@ class SheetNameField : public EntryField {
     Q_OBJECT
 public:
     explicit SheetNameField(QWidget* parent);
-
-signals:
-    void refusedCharacter(const QString& character);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

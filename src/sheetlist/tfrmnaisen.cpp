@@ -11,7 +11,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QToolTip>
 
 namespace cs {
 namespace {
@@ -81,9 +80,11 @@ void TfrmNaisen::buildColumn(int firstSheet, int left)
         // Wide enough for eight double-byte characters, the most sixteen bytes can hold.
         name->setGeometry(left + 38, top, 124, 22);
         name->installEventFilter(this);
-        connect(name, &SheetNameField::refusedCharacter, this, [name](const QString& character) {
-            QToolTip::showText(name->mapToGlobal(QPoint(0, name->height())),
-                               QStringLiteral("「%1」はシート名に使えない文字です。").arg(character), name);
+        connect(name, &EntryField::refusedCharacter, this, [name](const QString& character) {
+            showFieldNote(name, QStringLiteral("「%1」はシート名に使えない文字です。").arg(character));
+        });
+        connect(name, &EntryField::overflowed, this, [name](const QString& dropped, int maxBytes) {
+            showFieldNote(name, overflowNote(QStringLiteral("シート名"), maxBytes, dropped));
         });
         names_[at] = name;
 

@@ -204,6 +204,43 @@ private slots:
         QVERIFY(big.width() > small.width() * 3 / 2);
     }
 
+    // The name boxes list the name they show: the faces the books were made with, drawn here by
+    // their stand-ins, are offered under their own names, and a face this machine lacks is listed
+    // while a key or caption in it is shown.
+    void fontNameBoxesListTheNameTheyShow()
+    {
+        QComboBox* keyNames = box("ComboBox1");
+        QComboBox* captionNames = box("ComboBox3");
+        for (QComboBox* names : {keyNames, captionNames}) {
+            QCOMPARE(names->currentText(), QStringLiteral("ＭＳ Ｐゴシック"));
+            QVERIFY(names->findText(QStringLiteral("ＭＳ Ｐゴシック")) >= 0);
+            QVERIFY(names->findText(QStringLiteral("ＭＳ 明朝")) >= 0);
+        }
+        QVERIFY(f.window->printerFonts().contains(QStringLiteral("ＭＳ Ｐゴシック")));
+
+        const QByteArray elsewhere = sjis(QStringLiteral("HG丸ｺﾞｼｯｸM-PRO"));
+        f.key(1, 10 - 6).fontName = elsewhere;
+        f.doc().sheet().fixedLabels[7].fontName = elsewhere;
+        f.window->session().showWholeSheet();
+        f.clickKey(10);
+        for (QComboBox* names : {keyNames, captionNames}) {
+            QCOMPARE(names->currentText(), QStringLiteral("HG丸ｺﾞｼｯｸM-PRO"));
+            const int at = names->findText(QStringLiteral("HG丸ｺﾞｼｯｸM-PRO"));
+            QVERIFY(at >= 0);
+            // Chosen from the list, the name it already has changes nothing.
+            names->setCurrentIndex(at);
+        }
+        QCOMPARE(f.key(1, 10 - 6).fontName, elsewhere);
+        QCOMPARE(f.doc().sheet().fixedLabels[7].fontName, elsewhere);
+        QCOMPARE(f.editState().left(1), QStringLiteral("-"));
+
+        // Another key in a face the printer offers: the extra name leaves the key box's list.
+        f.clickKey(11);
+        QCOMPARE(keyNames->currentText(), QStringLiteral("ＭＳ Ｐゴシック"));
+        QCOMPARE(keyNames->findText(QStringLiteral("HG丸ｺﾞｼｯｸM-PRO")), -1);
+        QCOMPARE(captionNames->findText(QStringLiteral("HG丸ｺﾞｼｯｸM-PRO")), 0);
+    }
+
     void captionEditorOpensFromTheMenuAndRegisters()
     {
         bool checked = false;

@@ -89,6 +89,97 @@ private slots:
         whenOpen<QFontDialog>([](QFontDialog* d) { d->reject(); });
         QVERIFY(!dialogs.chooseFont(initial));
     }
+
+    // Confirmed at once, the dialog hands back the key exactly as it came, whatever this machine
+    // draws it with; it opens on that face, not on some other.
+    void confirmedAtOnceChangesNothing_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("style");
+        QTest::addColumn<int>("size");
+        QTest::newRow("substituted face, bold italic") << QStringLiteral("ＭＳ Ｐゴシック") << int(FontStyle::Bold | FontStyle::Italic) << 11;
+        QTest::newRow("installed face by its Japanese name") << QStringLiteral("IPA Pゴシック") << int(FontStyle::Bold | FontStyle::Underline) << 14;
+        QTest::newRow("face not installed") << QStringLiteral("HG丸ｺﾞｼｯｸM-PRO") << int(FontStyle::Italic) << 9;
+        QTest::newRow("size of nothing from a file") << QStringLiteral("ＭＳ Ｐゴシック") << int(FontStyle::Plain) << 0;
+    }
+
+    void confirmedAtOnceChangesNothing()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, style);
+        QFETCH(int, size);
+        if (printerFonts().isEmpty())
+            QSKIP("no font with a Japanese name on this machine");
+        // As the program sets it up at its start.
+        QFont::insertSubstitution(QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("IPAPGothic"));
+        QtChoiceDialogs dialogs;
+        QFont preset;
+        whenOpen<QFontDialog>([&preset](QFontDialog* d) {
+            preset = d->currentFont();
+            d->accept();
+        });
+        const FontChoice initial{name, 0x3366FF, static_cast<FontStyleSet>(style), size};
+        const std::optional<FontChoice> chosen = dialogs.chooseFont(initial);
+        QVERIFY(chosen);
+        QCOMPARE(chosen->name, initial.name);
+        QCOMPARE(int(chosen->style), style);
+        QCOMPARE(chosen->size, size);
+        QCOMPARE(chosen->color, initial.color);
+        // The face shown is one that holds Japanese text, as the key is drawn with it here.
+        QVERIFY2(isPrinterFontUsable(japaneseFamilyName(preset.family())), qPrintable(preset.family()));
+        QCOMPARE(preset.pointSize(), size > 0 ? size : 1);
+        QCOMPARE(preset.underline(), bool(style & FontStyle::Underline));
+    }
+
+    // Another family chosen with its plain face: a style bit that family has a face for is
+    // dropped as the dialog shows it; one it has none for cannot be shown and stays.
+    void anotherFamilyKeepsOnlyTheStylesItHasNoFaceFor_data()
+    {
+        QTest::addColumn<bool>("bold");
+        QTest::addColumn<bool>("italic");
+        QTest::newRow("italic faces, no bold one") << false << true;
+        QTest::newRow("bold faces, no italic one") << true << false;
+    }
+
+    void anotherFamilyKeepsOnlyTheStylesItHasNoFaceFor()
+    {
+        QFETCH(bool, bold);
+        QFETCH(bool, italic);
+        const auto faces = [](const QString& family) {
+            bool b = false;
+            bool i = false;
+            for (const QString& style : QFontDatabase::styles(family)) {
+                b = b || QFontDatabase::weight(family, style) >= QFont::DemiBold;
+                i = i || QFontDatabase::font(family, style, 12).style() != QFont::StyleNormal;
+            }
+            return std::pair{b, i};
+        };
+        QString family;
+        for (const QString& f : QFontDatabase::families())
+            if (faces(f) == std::pair{bold, italic} && !QFontDatabase::styles(f).isEmpty()) {
+                family = f;
+                break;
+            }
+        if (family.isEmpty())
+            QSKIP("no family with these faces on this machine");
+        QtChoiceDialogs dialogs;
+        QString shownFamily;
+        whenOpen<QFontDialog>([&](QFontDialog* d) {
+            QFont plain(family);
+            plain.setPointSize(12);
+            plain.setBold(false);
+            plain.setItalic(false);
+            d->setCurrentFont(plain);
+            shownFamily = d->currentFont().family();
+            d->accept();
+        });
+        const FontChoice initial{QStringLiteral("IPA Pゴシック"), Black, FontStyle::Bold | FontStyle::Italic, 12};
+        const std::optional<FontChoice> chosen = dialogs.chooseFont(initial);
+        QVERIFY(chosen);
+        QCOMPARE(faces(shownFamily), (std::pair{bold, italic}));
+        QCOMPARE(bool(chosen->style & FontStyle::Bold), !bold);
+        QCOMPARE(bool(chosen->style & FontStyle::Italic), !italic);
+    }
 };
 
 QTEST_MAIN(ChoiceDialogsTest)

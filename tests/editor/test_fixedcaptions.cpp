@@ -160,6 +160,20 @@ private slots:
         VERIFY_DESKTOP(f.desktop);
     }
 
+    void fontDialogKeepsAFaceLeftAsItWas()
+    {
+        Fixture f;
+        const QByteArray stored = sjis(QStringLiteral("HG丸ｺﾞｼｯｸM-PRO"));
+        f.label(7).fontName = stored;
+        f.desktop.expectFont(FontChoice{QStringLiteral("HG丸ｺﾞｼｯｸM-PRO"), 0x0000FF, f.label(7).fontStyle,
+                                        f.label(7).fontSize});
+        f.session.chooseFixedFont();
+        QCOMPARE(f.label(7).fontName, stored);
+        QCOMPARE(f.label(7).textColor, 0x0000FF);
+        QCOMPARE(f.session.clipboard().undoKinds() & UndoKind::FixedFontName, UndoKinds(0));
+        VERIFY_DESKTOP(f.desktop);
+    }
+
     void colourButton()
     {
         Fixture f;

@@ -3,6 +3,7 @@
 // each with what it records for undo and what it leaves of a pending copy.
 #include "cp932text.h"
 #include "editor/session.h"
+#include "model/cp932.h"
 #include "scripteddesktop.h"
 
 #include <QSignalSpy>
@@ -300,6 +301,39 @@ private slots:
         f.desktop.expectFont(std::nullopt);
         f.session.chooseKeyFont();
         QVERIFY(f.available().paste);
+        VERIFY_DESKTOP(f.desktop);
+    }
+
+    // A key made elsewhere names a face this machine lacks; the dialog hands the name back as it
+    // was given when the user keeps the face, and that is no choice of a Western font.
+    void fontDialogKeepsAFaceLeftAsItWas_data()
+    {
+        QTest::addColumn<QByteArray>("stored");
+        QTest::newRow("not installed") << sjis(QStringLiteral("HG丸ｺﾞｼｯｸM-PRO"));
+        QTest::newRow("Latin name") << QByteArray("Arial");
+        QTest::newRow("bytes without a character") << QByteArray("\x81\x20X", 3);
+    }
+
+    void fontDialogKeepsAFaceLeftAsItWas()
+    {
+        QFETCH(QByteArray, stored);
+        Fixture f;
+        f.key().fontName = stored;
+        f.key().fontStyle = FontStyle::Bold | FontStyle::Italic;
+        f.session.copy();
+        const QString shown = cp932::toDisplay(stored);
+        f.desktop.expectFont(FontChoice{shown, Black, FontStyle::Bold | FontStyle::Italic, 9});
+        f.session.chooseKeyFont();
+        QCOMPARE(f.desktop.lastFontInitial.name, shown);
+        QCOMPARE(f.key().fontName, stored);
+        QCOMPARE(f.changes.count(), 0);
+        QVERIFY(f.available().paste);
+
+        f.desktop.expectFont(FontChoice{shown, Black, FontStyle::Bold | FontStyle::Italic, 12});
+        f.session.chooseKeyFont();
+        QCOMPARE(f.key().fontName, stored);
+        QCOMPARE(f.key().fontSize, 12);
+        QCOMPARE(f.session.clipboard().undoKinds(), UndoKinds(UndoKind::FontSize));
         VERIFY_DESKTOP(f.desktop);
     }
 

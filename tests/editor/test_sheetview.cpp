@@ -3,6 +3,7 @@
 #include "cp932text.h"
 #include "editor/session.h"
 #include "editor/sheetview.h"
+#include "desktop/qtcolor.h"
 #include "model/cp932.h"
 #include "scripteddesktop.h"
 #include "typing.h"
@@ -14,6 +15,8 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QToolTip>
+#include <QInputMethodEvent>
 
 using namespace cs;
 using cs::test::ScriptedDesktop;
@@ -276,6 +279,53 @@ private slots:
         QCOMPARE(doc().sheet().name, odd);
     }
 
+    // What does not fit into the 16 bytes is left out, never the whole conversion, and the user
+    // is told why; a double-byte character is never split.
+    void nameBoxTakesWhatFits_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("entered");
+        QTest::addColumn<bool>("composed");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<QString>("dropped");
+        QTest::newRow("conversion over the whole box") << "旧名" << "東京本社営業部第二課" << true << "東京本社営業部第" << "二課";
+        QTest::newRow("conversion after single bytes") << "ABCDEFGHIJKLMN" << "漢字" << true << "ABCDEFGHIJKLMN漢" << "字";
+        QTest::newRow("one byte left for a double-byte character") << "ABCDEFGHIJKLMNO" << "課" << true << "ABCDEFGHIJKLMNO" << "課";
+        QTest::newRow("typed after 16 bytes") << "一二三四五六七八" << "い" << false << "一二三四五六七八" << "い";
+    }
+
+    void nameBoxTakesWhatFits()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, entered);
+        QFETCH(bool, composed);
+        QFETCH(QString, after);
+        QFETCH(QString, dropped);
+        doc().sheet().name = sjis(before);
+        session->showWholeSheet();
+        auto* box = find<QLineEdit>(QStringLiteral("edtName"));
+        box->setFocus();
+        QVERIFY(box->hasFocus());
+        // Whole-text replacement for the first row, as the box selects its text on entry.
+        if (before != QStringLiteral("旧名"))
+            QTest::keyClick(box, Qt::Key_End);
+        QToolTip::hideText();
+        if (composed) {
+            QInputMethodEvent composing(entered, {});
+            QApplication::sendEvent(box, &composing);
+            QInputMethodEvent committed;
+            committed.setCommitString(entered);
+            QApplication::sendEvent(box, &committed);
+        } else {
+            typeText(box, entered);
+        }
+        QCOMPARE(box->text(), after);
+        QVERIFY2(QToolTip::text().contains(QStringLiteral("16バイト")), qPrintable(QToolTip::text()));
+        QVERIFY2(QToolTip::text().contains(QStringLiteral("「%1」").arg(dropped)), qPrintable(QToolTip::text()));
+        find(QStringLiteral("ScrollBox1"))->setFocus();
+        QCOMPARE(doc().sheet().name, sjis(after));
+    }
+
     void missingPictureIsReportedAndTheBlankShown()
     {
         doc().sheet().backgroundImageFile = "/nonexistent/picture.bmp";
@@ -319,6 +369,44 @@ private slots:
             QCOMPARE(g.left(), centre - half);
         }
         QCOMPARE(caption->framed(), label == 7);
+    }
+
+    // The captions print in their colour; the canvas shows them in it too.
+    void fixedCaptionsShowTheirColour_data()
+    {
+        QTest::addColumn<int>("label");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<Color>("color");
+        QTest::newRow("hold in red") << 10 << "Kotei04" << Color(0x0000FF);
+        QTest::newRow("flash in blue") << 5 << "Kotei06" << Color(0xFF0000);
+    }
+
+    void fixedCaptionsShowTheirColour()
+    {
+        QFETCH(int, label);
+        QFETCH(QString, name);
+        QFETCH(Color, color);
+        FixedLabel& l = doc().sheet().fixedLabels[label];
+        l.textColor = color;
+        l.fontSize = 20;
+        view->showFixedLabels();
+        auto* caption = find<FixedCaptionLabel>(name);
+        QVERIFY(!caption->framed());
+        const QImage shown = caption->parentWidget()->grab(caption->geometry()).toImage();
+        const QColor wanted = toQColor(color);
+        int inked = 0;
+        int black = 0;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x) {
+                const QColor c = shown.pixelColor(x, y);
+                if (qAbs(c.red() - wanted.red()) < 40 && qAbs(c.green() - wanted.green()) < 40
+                    && qAbs(c.blue() - wanted.blue()) < 40)
+                    ++inked;
+                if (c.red() < 60 && c.green() < 60 && c.blue() < 60)
+                    ++black;
+            }
+        QVERIFY2(inked > 20, qPrintable(QStringLiteral("%1 pixels in the colour").arg(inked)));
+        QCOMPARE(black, 0);
     }
 };
 

@@ -9,11 +9,13 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QToolTip>
 #include <QtTest>
 
 using namespace cs;
@@ -263,6 +265,47 @@ private slots:
         QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
         QCOMPARE(field->text(), QStringLiteral("総務"));
         dialog.reject();
+    }
+
+    // A conversion or a paste longer than the field keeps what fits and says why the rest is
+    // missing; so does a character typed into a full field.
+    void nameFieldsTakeWhatFitsAndSaySo()
+    {
+        QTemporaryDir dir;
+        TfrmNaisen dialog(sheetRowsOf(namedBook()), dir.path() + QLatin1Char('/'), nullptr);
+        showAndActivate(dialog);
+        auto* field = child<QLineEdit>(dialog, QStringLiteral("edtName04"));
+        field->setFocus();
+        QVERIFY(field->hasSelectedText());
+        const auto noteNames = [](const QString& dropped) {
+            const QString note = QToolTip::text();
+            return note.contains(QStringLiteral("16バイト")) && note.contains(QStringLiteral("「%1」").arg(dropped));
+        };
+
+        QToolTip::hideText();
+        QInputMethodEvent composing(QStringLiteral("とうきょうほんしゃ"), {});
+        QApplication::sendEvent(field, &composing);
+        QInputMethodEvent committed;
+        committed.setCommitString(QStringLiteral("東京本社営業部第二課"));
+        QApplication::sendEvent(field, &committed);
+        QCOMPARE(field->text(), QStringLiteral("東京本社営業部第"));
+        QVERIFY2(noteNames(QStringLiteral("二課")), qPrintable(QToolTip::text()));
+
+        QToolTip::hideText();
+        test::typeText(field, QStringLiteral("い"));
+        QCOMPARE(field->text(), QStringLiteral("東京本社営業部第"));
+        QVERIFY2(noteNames(QStringLiteral("い")), qPrintable(QToolTip::text()));
+
+        QToolTip::hideText();
+        QApplication::clipboard()->setText(QStringLiteral("ABC総務部"));
+        field->setSelection(4, 4);
+        QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(field->text(), QStringLiteral("東京本社ABC総務"));
+        QVERIFY2(noteNames(QStringLiteral("部")), qPrintable(QToolTip::text()));
+
+        QTest::mouseClick(child(dialog, QStringLiteral("Button2")), Qt::LeftButton);
+        QVERIFY(dialog.registered().has_value());
+        QCOMPARE(dialog.registered()->at(3).name, sjis(QStringLiteral("東京本社ABC総務")));
     }
 };
 
