@@ -33,11 +33,47 @@ bool isAscii(QByteArrayView bytes)
     return true;
 }
 
+// Well-formed UTF-8 (no overlong forms, no surrogates, nothing beyond U+10FFFF), checked without
+// decoding: a code page 932 file fails at its first double-byte character.
 bool isValidUtf8(QByteArrayView bytes)
 {
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString text = decoder(bytes);
-    return !decoder.hasError();
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const auto* const end = p + bytes.size();
+    while (p < end) {
+        const unsigned char b = *p;
+        if (b < 0x80) {
+            ++p;
+            continue;
+        }
+        int more = 0;
+        unsigned char lo = 0x80, hi = 0xBF;  // range of the second byte
+        if (b >= 0xC2 && b <= 0xDF) {
+            more = 1;
+        } else if (b >= 0xE0 && b <= 0xEF) {
+            more = 2;
+            if (b == 0xE0)
+                lo = 0xA0;
+            else if (b == 0xED)
+                hi = 0x9F;
+        } else if (b >= 0xF0 && b <= 0xF4) {
+            more = 3;
+            if (b == 0xF0)
+                lo = 0x90;
+            else if (b == 0xF4)
+                hi = 0x8F;
+        } else {
+            return false;
+        }
+        if (end - p <= more)
+            return false;
+        if (p[1] < lo || p[1] > hi)
+            return false;
+        for (int i = 2; i <= more; ++i)
+            if (p[i] < 0x80 || p[i] > 0xBF)
+                return false;
+        p += more + 1;
+    }
+    return true;
 }
 
 QByteArrayView trimmed(QByteArrayView v)
@@ -82,7 +118,13 @@ bool isBlank(const csv::Record& record)
 
 class Reader {
 public:
-    Reader(ListEncoding encoding, const SheetBook& book) : book_(book) { list_.encoding = encoding; }
+    // cellsInCp932: the cells already hold code page 932 that the whole file was checked for, so
+    // each cell needs no check of its own (a separator never falls inside a character).
+    Reader(ListEncoding encoding, bool cellsInCp932, const SheetBook& book)
+        : book_(book), cellsInCp932_(cellsInCp932)
+    {
+        list_.encoding = encoding;
+    }
 
     std::optional<ListError> header(const csv::Record& record)
     {
@@ -144,6 +186,12 @@ public:
         return std::nullopt;
     }
 
+    void reserve(size_t rows)
+    {
+        list_.keys.reserve(rows);
+        keyRows_.reserve(rows);
+    }
+
     SheetList take() { return std::move(list_); }
 
 private:
@@ -151,7 +199,7 @@ private:
 
     std::optional<QString> decodeCell(QByteArrayView bytes) const
     {
-        if (list_.encoding == ListEncoding::Utf8) {
+        if (!cellsInCp932_ && list_.encoding == ListEncoding::Utf8) {
             QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
             QString text = decoder(bytes);
             if (decoder.hasError())
@@ -166,10 +214,10 @@ private:
     {
         if (cell.contains('\n') || cell.contains('\r'))
             return fault(c, QStringLiteral("セルの中の改行は使えません"));
-        if (isAscii(cell))
+        if (cellsInCp932_ || isAscii(cell))
             return std::nullopt;
         if (list_.encoding == ListEncoding::Cp932) {
-            if (!cp932::decode(cell))
+            if (!cp932::isValid(cell))
                 return fault(c, QStringLiteral("シフトJIS（コードページ932）として読めない文字があります"));
             return std::nullopt;
         }
@@ -235,6 +283,7 @@ private:
     }
 
     const SheetBook& book_;
+    const bool cellsInCp932_;
     SheetList list_;
     int row_ = 0;
     std::array<int, SheetCount> sheetRowOf_{};      // file row of each sheet's row, 0 for none
@@ -295,11 +344,27 @@ ListRead readSheetList(QByteArrayView bytes, const SheetBook& book)
     } else if (!isAscii(bytes) && isValidUtf8(bytes)) {
         encoding = ListEncoding::Utf8;
     }
+    // The whole file is converted or checked at once; only a file that fails is gone through
+    // cell by cell, to name the cell at fault.
+    QByteArray converted;
+    bool cellsInCp932 = false;
+    if (isAscii(bytes)) {
+        cellsInCp932 = true;
+    } else if (encoding == ListEncoding::Cp932) {
+        cellsInCp932 = cp932::isValid(bytes);
+    } else if (isValidUtf8(bytes)) {
+        if (auto cp = cp932::encode(QString::fromUtf8(bytes))) {
+            converted = std::move(*cp);
+            bytes = converted;
+            cellsInCp932 = true;
+        }
+    }
     csv::Table table = csv::parse(bytes);
     if (table.unclosedQuote)
         return {std::nullopt, ListError{table.unclosedQuote->row, table.unclosedQuote->column,
                                         QStringLiteral("引用符（\"）で始まるセルが閉じていません")}};
-    Reader reader(encoding, book);
+    Reader reader(encoding, cellsInCp932, book);
+    reader.reserve(table.records.size());
     if (table.records.empty() || isBlank(table.records.front()))
         return {std::nullopt, ListError{1, 0, QStringLiteral("見出しの行がありません（シート,シート名,電話機種類,キー,1行目,2行目）")}};
     if (auto error = reader.header(table.records.front()))
