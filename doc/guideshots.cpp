@@ -1,7 +1,8 @@
 // Takes the help guide's pictures from the real program at build time, so the guide never shows an
 // older window than the one it ships with:
 //   cardscriber-guideshots OUTDIR
-// writes main.png (the main window as it first appears), edit.png (keys being typed), version.png,
+// writes main.png (the main window as it first appears), edit.png (keys being typed), csvmenu.png
+// (the File menu open with the CSV commands), version.png,
 // calibration.png (the calibration page) and overlay.png (a printed sheet with the calibration page
 // laid over it, a little off).
 #include "app/application.h"
@@ -14,6 +15,8 @@
 #include "render/sheetpicture.h"
 
 #include <QDir>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QTest>
@@ -164,6 +167,21 @@ int main(int argc, char** argv)
         typeText(QStringLiteral("経理"));
         QTest::qWait(200);
         if (!save(window.grab().toImage(), out, "edit.png"))
+            return 1;
+        // The File menu open at its place under the menu bar, over the window.
+        QMenu* fileMenu = window.menuBar()->actions().value(0) ? window.menuBar()->actions().value(0)->menu() : nullptr;
+        if (!fileMenu)
+            return 1;
+        fileMenu->popup(window.menuBar()->mapToGlobal(QPoint(0, window.menuBar()->height())));
+        QTest::qWait(200);
+        QImage withMenu = window.grab().toImage();
+        {
+            QPainter painter(&withMenu);
+            painter.drawImage(window.menuBar()->mapTo(&window, QPoint(0, window.menuBar()->height())),
+                              fileMenu->grab().toImage());
+        }
+        fileMenu->hide();
+        if (!save(withMenu, out, "csvmenu.png"))
             return 1;
     }
     {

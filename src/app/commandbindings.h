@@ -48,6 +48,8 @@ constexpr MenuItem FileMenu[] = {
     {Command::Save, "SaveAs1", "名前を付けて保存(&A)", true},
     {Command::SelectSheet, "N4", "電話機シート選択"},
     {Command::SheetList, "N3", "電話機シート一覧設定", true},
+    {Command::ImportSheetList, "CsvImport1", "CSVファイル読込…"},
+    {Command::ExportSheetList, "CsvExport1", "CSVファイル書出…", true},
     {Command::PrintPosition, "I1", "印刷位置調整(&I)"},
     {Command::Preview, "PrintPreview1", "印刷ﾌﾟﾚﾋﾞｭｰ(&V)"},
     {Command::Print, "Print1", "シートの印刷(&P)", true},

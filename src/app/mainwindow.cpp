@@ -50,6 +50,8 @@ constexpr std::array<CommandBinding, CommandCount> Bindings = {{
     {Command::Save, Closes, &S::saveBook},
     {Command::SelectSheet, Closes, nullptr, &W::chooseSheet},
     {Command::SheetList, Closes, nullptr, &W::openSheetList},
+    {Command::ImportSheetList, Closes, &S::importSheetList},
+    {Command::ExportSheetList, Closes, &S::exportSheetList},
     {Command::PrintPosition, Closes, nullptr, &W::openPrintPosition},
     {Command::Preview, Closes, nullptr, &W::openPreview},
     {Command::Print, Closes, nullptr, &W::printCurrentSheet},

@@ -64,6 +64,37 @@ bool writeOutput(QIODevice* out, const QByteArray& bytes, const QString& name, c
     return ok;
 }
 
+bool writeOutputFile(const QString& output, const QByteArray& bytes, const Io& io)
+{
+    const QFileInfo info(output);
+    if (info.exists() && !info.isFile()) {
+        // A device or a pipe (/dev/stdout, a FIFO) is written straight; it cannot be replaced.
+        QFile device(output);
+        errno = 0;
+        if (!device.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+            io.error(QStringLiteral("%1: %2").arg(output, systemErrorText(errno ? errno : EACCES)));
+            return false;
+        }
+        return writeOutput(&device, bytes, output, io);
+    }
+    QSaveFile file(output);
+    errno = 0;
+    if (!file.open(QIODevice::WriteOnly)) {
+        io.error(QStringLiteral("%1: %2").arg(output, systemErrorText(errno ? errno : EACCES)));
+        return false;
+    }
+    if (!writeOutput(&file, bytes, output, io)) {
+        file.cancelWriting();
+        return false;
+    }
+    errno = 0;
+    if (!file.commit()) {
+        io.error(QStringLiteral("%1: 書き込めませんでした（%2）").arg(output, systemErrorText(errno ? errno : EIO)));
+        return false;
+    }
+    return true;
+}
+
 namespace {
 
 constexpr qint64 MaxJsonSize = 64 * 1024 * 1024;
@@ -111,34 +142,7 @@ int exportBook(const Arguments& args, const Io& io)
     const QByteArray json = QJsonDocument(root).toJson(QJsonDocument::Indented);
     if (!args.values.contains(QStringLiteral("output")))
         return writeOutput(io.out, json, QStringLiteral("standard output"), io) ? Ok : BadInput;
-    const QString output = args.values.value(QStringLiteral("output"));
-    const QFileInfo info(output);
-    if (info.exists() && !info.isFile()) {
-        // A device or a pipe (/dev/stdout, a FIFO) is written straight; it cannot be replaced.
-        QFile device(output);
-        errno = 0;
-        if (!device.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-            io.error(QStringLiteral("%1: %2").arg(output, systemErrorText(errno ? errno : EACCES)));
-            return BadInput;
-        }
-        return writeOutput(&device, json, output, io) ? Ok : BadInput;
-    }
-    QSaveFile file(output);
-    errno = 0;
-    if (!file.open(QIODevice::WriteOnly)) {
-        io.error(QStringLiteral("%1: %2").arg(output, systemErrorText(errno ? errno : EACCES)));
-        return BadInput;
-    }
-    if (!writeOutput(&file, json, output, io)) {
-        file.cancelWriting();
-        return BadInput;
-    }
-    errno = 0;
-    if (!file.commit()) {
-        io.error(QStringLiteral("%1: 書き込めませんでした（%2）").arg(output, systemErrorText(errno ? errno : EIO)));
-        return BadInput;
-    }
-    return Ok;
+    return writeOutputFile(args.values.value(QStringLiteral("output")), json, io) ? Ok : BadInput;
 }
 
 int importBook(const Arguments& args, const Io& io)

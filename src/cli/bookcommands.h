@@ -27,4 +27,9 @@ bool loadBook(const QString& path, SheetBook& book, const Io& io, LoadNotes* not
 // on the error stream, naming the output) when they could not be written.
 bool writeOutput(QIODevice* out, const QByteArray& bytes, const QString& name, const Io& io);
 
+// Writes the bytes to the named output: a regular file is replaced only once everything is
+// written (a failed write leaves the old one); a device or a pipe is written straight. False,
+// with the message on the error stream, when it could not be written.
+bool writeOutputFile(const QString& output, const QByteArray& bytes, const Io& io);
+
 } // namespace cs::cli

@@ -1,6 +1,7 @@
 #include "commands.h"
 
 #include "bookcommands.h"
+#include "csvcommands.h"
 #include "printcommands.h"
 #include "rendercommands.h"
 
@@ -92,6 +93,7 @@ const std::vector<Subcommand>& subcommands()
     static const std::vector<Subcommand> table = [] {
         std::vector<Subcommand> t;
         appendBookCommands(t);
+        appendCsvCommands(t);
         appendRenderCommands(t);
         appendPrintCommands(t);
         return t;

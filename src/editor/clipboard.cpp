@@ -188,6 +188,8 @@ void KeyClipboard::pasteFormat()
 
 void KeyClipboard::endCopyModes(UndoKinds kinds)
 {
+    if (!(kinds & UndoKind::WholeBook))
+        bookBefore_.reset();
     keyCopyMode_ = KeyCopyMode::None;
     allCopyMode_ = AllCopyMode::None;
     formatCopied_ = false;
@@ -265,7 +267,18 @@ void KeyClipboard::undo()
             call(display_.showSelection);
         }
     }
+    if ((undoKinds_ & UndoKind::WholeBook) && bookBefore_) {
+        doc_.book = *bookBefore_;
+        call(display_.showWholeSheet);
+    }
     setAvailability({}, {}, {}, {}, false);
+}
+
+void KeyClipboard::recordBookUndo(const SheetBook& before)
+{
+    endCopyModes(UndoKind::WholeBook);
+    bookBefore_ = std::make_unique<SheetBook>(before);
+    setAvailability(false, false, false, false, true);
 }
 
 } // namespace cs

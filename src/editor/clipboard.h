@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace cs {
@@ -29,6 +30,9 @@ constexpr std::uint16_t FixedFontName = 1 << 8;
 constexpr std::uint16_t FixedFontSize = 1 << 9;
 constexpr std::uint16_t FixedFontStyle = 1 << 10;
 constexpr std::uint16_t FixedTextColor = 1 << 11;
+// A command that rewrote texts all over the book (a sheet list read from a file): Undo puts the
+// whole book back as it was.
+constexpr std::uint16_t WholeBook = 1 << 12;
 } // namespace UndoKind
 using UndoKinds = std::uint16_t;
 
@@ -49,6 +53,8 @@ struct SheetDisplay {
     std::function<void()> showSelection;
     std::function<void()> showSheetHeader;
     std::function<void()> showFixedLabels;
+    // Everything of the current sheet, for a book changed all over.
+    std::function<void()> showWholeSheet;
 };
 
 // The default key that Cut and Cut all leave behind.
@@ -81,6 +87,8 @@ public:
     // Before a command writes a changed style of fixed caption `currentFixedLabel` of the current
     // sheet: the kinds changed and the caption's values before the change.
     void recordFixedUndo(UndoKinds kinds, const FixedLabel& oldValues);
+    // Before a command changes the book all over: the whole book as it was.
+    void recordBookUndo(const SheetBook& before);
 
     KeyCopyMode keyCopyMode() const { return keyCopyMode_; }
     AllCopyMode allCopyMode() const { return allCopyMode_; }
@@ -132,6 +140,8 @@ private:
     int fixedUndoSheet_ = 1;
     int fixedUndoLabel_ = 7;
     std::uint64_t changes_ = 0;
+    // Kept only while the record is a whole-book one.
+    std::unique_ptr<SheetBook> bookBefore_;
 };
 
 } // namespace cs

@@ -22,7 +22,7 @@ EditorSession::EditorSession(const Desktop& desktop, QObject* parent)
 {
     clipboard_.setDisplay(SheetDisplay{[this](int p) { emit keyChanged(p); }, [this] { emit selectionChanged(); },
                                        [this] { showSheetHeaderClosingEditor(); },
-                                       [this] { emit fixedCaptionsChanged(); }});
+                                       [this] { emit fixedCaptionsChanged(); }, [this] { showWholeSheet(); }});
     clipboard_.setAvailabilityChanged([this](const EditAvailability& a) { emit availabilityChanged(a); });
 }
 

@@ -83,6 +83,11 @@ public:
     void copyAll();
     void cutAll();
     void pasteAll();
+    // The sheet list as a spreadsheet table (listcommands.cpp): names, phone types and key lines
+    // read from a CSV file in one step that Undo takes back whole, or written to one.
+    void importSheetList();
+    void exportSheetList();
+    const QString& listPath() const { return listPath_; }
     // A book brought back from a recovery copy: it names no file, and Save proposes the file it
     // came from (empty for a book never saved).
     void restoreBook(SheetBook book, const QString& originalPath);
@@ -165,6 +170,7 @@ private:
     KeyClipboard clipboard_{doc_};
     FileCommands files_;
     QString title_;
+    QString listPath_;  // the CSV file last read or written
     QImage picture_;
     PrinterFontLists fonts_;
     KeyFormatting keyFormat_{FormatContext{doc_, clipboard_, desktop_, fonts_},

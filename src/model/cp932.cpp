@@ -1,5 +1,6 @@
 #include "cp932.h"
 
+#include <array>
 #include <cerrno>
 #include <iconv.h>
 #include <vector>
@@ -117,6 +118,55 @@ QString toDisplay(const QByteArray& bytes)
         i += len;
     }
     return result;
+}
+
+namespace {
+
+// Which single bytes and which lead-trail pairs the converter accepts, asked of it once per code.
+struct ValidCodes {
+    std::array<bool, 256> single{};
+    std::vector<bool> pair = std::vector<bool>(65536, false);
+    ValidCodes()
+    {
+        for (int b = 0; b < 256; ++b) {
+            if (isLeadByte(static_cast<unsigned char>(b)))
+                continue;
+            single[static_cast<size_t>(b)] = decode(QByteArray(1, static_cast<char>(b))).has_value();
+        }
+        for (int lead = 0; lead < 256; ++lead) {
+            if (!isLeadByte(static_cast<unsigned char>(lead)))
+                continue;
+            for (int trail = 0; trail < 256; ++trail) {
+                const char two[2] = {static_cast<char>(lead), static_cast<char>(trail)};
+                pair[static_cast<size_t>(lead * 256 + trail)] = decode(QByteArray(two, 2)).has_value();
+            }
+        }
+    }
+};
+
+} // namespace
+
+bool isValid(QByteArrayView bytes)
+{
+    static const ValidCodes codes;
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const auto* const end = p + bytes.size();
+    while (p < end) {
+        if (*p < 0x80) {
+            ++p;
+            continue;
+        }
+        if (isLeadByte(*p)) {
+            if (end - p < 2 || !codes.pair[static_cast<size_t>(p[0] * 256 + p[1])])
+                return false;
+            p += 2;
+            continue;
+        }
+        if (!codes.single[*p])
+            return false;
+        ++p;
+    }
+    return true;
 }
 
 bool canEncode(const QString& text)

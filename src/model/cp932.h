@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <optional>
 
@@ -20,6 +21,10 @@ std::optional<QByteArray> encode(const QString& text);
 QString toDisplay(const QByteArray& bytes);
 
 bool canEncode(const QString& text);
+
+// True when decode would accept the bytes, found without converting them (a table of the valid
+// characters, made once): for checking large texts quickly.
+bool isValid(QByteArrayView bytes);
 
 // Number of code page 932 bytes the text takes, or -1 when it cannot be encoded.
 int byteCount(const QString& text);

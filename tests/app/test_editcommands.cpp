@@ -277,6 +277,39 @@ private slots:
         QVERIFY(!QFile::exists(f.folder->filePath(QStringLiteral("missing/a.tmr"))));
     }
 
+    void sheetListReadAndUndoneThroughTheFileMenu()
+    {
+        f.doubleClickKey(8);
+        typeText(QStringLiteral("新"));
+        const QString list = f.folder->filePath(QStringLiteral("list.csv"));
+        QVERIFY(test::writeFile(list, sjis(QStringLiteral("シート,シート名,電話機種類,キー,1行目,2行目\r\n"
+                                                          "1,受付,30,,,\r\n"
+                                                          "1,,,3,代表,\r\n"))));
+        f.desktop->expectFile(K::OpenFile, list)
+            .expect(K::Information, QStringLiteral("CSVファイルの読込が終了しました。\nシート1件、キー1件を読み込みました。"));
+        f.trigger(QStringLiteral("CsvImport1"));
+        // The open editor was closed with its text kept before the list was read.
+        QCOMPARE(f.shownEditBoxes(), 0);
+        QCOMPARE(f.key(1, 2).line1, sjis(QStringLiteral("新")));
+        QCOMPARE(f.find<QLineEdit>(QStringLiteral("edtName"))->text(), QStringLiteral("受付"));
+        QCOMPARE(f.captionText(2), QStringLiteral("新"));
+        QCOMPARE(f.captionText(3), QStringLiteral("代表"));
+        QCOMPARE(f.editState(), QStringLiteral("U----"));
+
+        f.trigger(QStringLiteral("Undo1"));
+        QCOMPARE(f.doc().book.sheets[1].phoneType, PhoneType::Buttons18);
+        QCOMPARE(f.find<QLineEdit>(QStringLiteral("edtName"))->text(), QString());
+        QCOMPARE(f.captionText(8), QStringLiteral("新"));
+        QCOMPARE(f.captionText(9), QString());
+        QVERIFY(f.key(1, 3).line1.isEmpty());
+        QCOMPARE(f.editState(), QStringLiteral("-----"));
+
+        const QString written = f.folder->filePath(QStringLiteral("out.csv"));
+        f.desktop->expectFile(K::SaveFile, written).expect(K::Information, QStringLiteral("CSVファイルの書出が終了しました。"));
+        f.trigger(QStringLiteral("CsvExport1"));
+        QVERIFY(test::readFile(written).endsWith(sjis(QStringLiteral("\r\n1,,,1,総務,\r\n1,,,2,新,\r\n"))));
+    }
+
     void aWholeSession()
     {
         f.key(1, 1) = defaultKey();

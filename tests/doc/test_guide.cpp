@@ -46,7 +46,8 @@ void GuideTest::everyChapterIsInThePdf()
     const QStringList chapters = {
         "カードスクライバでできること", "はじめての表示シート", "文字の入力とボタン間の移動", "ボタンの書式と固定文字",
         "背景画像", "シートの一覧とシートの選択", "プレビュー、印刷と印刷位置の調整",
-        "ファイル、設定ファイルとその場所", "コマンドライン版 cardscriber-cli"};
+        "ファイル、設定ファイルとその場所", "コマンドライン版 cardscriber-cli",
+        "表計算ソフトの内線一覧との読み書き（CSV）"};
     // Each title twice: in the contents and as its chapter's heading.
     for (const QString& chapter : chapters)
         QVERIFY2(text.count(chapter) >= 2, qPrintable(chapter));
@@ -59,7 +60,7 @@ void GuideTest::picturesAreInThePdf()
     const QString list = run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), GuidePdf});
     // Two heading lines, then one line per picture placed.
     const int pictures = list.count(u'\n') - 2;
-    QVERIFY2(pictures >= 5, qPrintable(list));
+    QVERIFY2(pictures >= 6, qPrintable(list));
 }
 
 void GuideTest::windowPicturesHaveTheRealWindowsSize()
@@ -77,7 +78,8 @@ void GuideTest::windowPicturesHaveTheRealWindowsSize()
     const struct {
         const char* file;
         QSize size;
-    } cases[] = {{"main.png", main.size()}, {"edit.png", main.size()}, {"version.png", version.size()}};
+    } cases[] = {{"main.png", main.size()}, {"edit.png", main.size()}, {"csvmenu.png", main.size()},
+                 {"version.png", version.size()}};
     for (const auto& c : cases) {
         const QImage shot(Shots + u'/' + QString::fromLatin1(c.file));
         QVERIFY2(!shot.isNull(), c.file);

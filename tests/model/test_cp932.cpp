@@ -13,6 +13,7 @@ private slots:
     void invalidBytesAreReportedNotAltered();
     void unencodableTextIsRefused();
     void byteCounting();
+    void validityWithoutConvertingAgreesWithDecoding();
     void fileNamePart_data();
     void fileNamePart();
 };
@@ -103,6 +104,24 @@ void TestCp932::fileNamePart()
     QFETCH(QByteArray, path);
     QFETCH(QByteArray, name);
     QCOMPARE(cp932::fileNamePart(path), name);
+}
+
+void TestCp932::validityWithoutConvertingAgreesWithDecoding()
+{
+    // Every single byte and every pair, each also after an ASCII byte and before a half-width kana.
+    for (int a = 0; a < 256; ++a) {
+        const QByteArray one(1, static_cast<char>(a));
+        QCOMPARE(cp932::isValid(one), cp932::decode(one).has_value());
+        for (int b = 0; b < 256; ++b) {
+            const QByteArray two = one + static_cast<char>(b);
+            const QByteArray mixed = "x" + two + "\xB1";
+            if (cp932::isValid(mixed) != cp932::decode(mixed).has_value())
+                QFAIL(qPrintable(QStringLiteral("%1 %2").arg(a, 2, 16).arg(b, 2, 16)));
+        }
+    }
+    QVERIFY(cp932::isValid(QByteArray()));
+    QVERIFY(!cp932::isValid("abc\x82"));  // a lead byte without its trail
+    QVERIFY(cp932::isValid(QByteArray("\x87\x6F\xFB\xFC\x81\x60")));
 }
 
 QTEST_APPLESS_MAIN(TestCp932)
