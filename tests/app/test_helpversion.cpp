@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <vector>
 
 using namespace cs;
 using Kind = test::ScriptedDesktop::Kind;
