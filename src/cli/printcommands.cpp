@@ -34,7 +34,7 @@ int listPrinters(const Io& io)
     QList<PrintQueue> queues;
     QString error;
     if (!listPrintQueues(queues, &error)) {
-        io.error(QStringLiteral("print: the print service cannot be asked: %1").arg(error));
+        io.error(QStringLiteral("print: %1").arg(error));
         return PrintFailed;
     }
     for (const PrintQueue& q : queues) {
@@ -82,6 +82,11 @@ int print(const Arguments& args, const Io& io)
     }
     if (!calibration && !args.values.contains(QStringLiteral("sheet"))) {
         io.error(QStringLiteral("print: the sheet number is missing (--sheet N)"));
+        return Usage;
+    }
+    // An empty name would quietly print on the default queue, which the user did not name.
+    if (args.values.contains(QStringLiteral("printer")) && args.values.value(QStringLiteral("printer")).trimmed().isEmpty()) {
+        io.error(QStringLiteral("print: --printer のプリンタ名が空です（既定のプリンタへは --printer なしで印刷します）"));
         return Usage;
     }
     QString message;

@@ -9,9 +9,33 @@
 namespace cs {
 namespace {
 
-QString lastCupsError()
+// The scheduler's own words stay on standard error: the user is told in Japanese.
+void logCupsError(const char* what)
 {
-    return QString::fromUtf8(cupsLastErrorString());
+    qWarning("%s: %s (0x%04x)", what, cupsLastErrorString(), unsigned(cupsLastError()));
+}
+
+bool lastRequestFailed()
+{
+    return cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE;
+}
+
+QString unreachableMessage()
+{
+    return QStringLiteral("印刷サービス（%1）に接続できません。").arg(QString::fromUtf8(cupsServer()));
+}
+
+// Whether the scheduler takes a connection at all. Looking a printer up reports a scheduler that
+// is not there as a printer that does not exist, so that answer is checked here.
+bool printServiceAnswers()
+{
+    constexpr int ConnectTimeoutMs = 5000;
+    http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, ConnectTimeoutMs,
+                                nullptr);
+    if (!http)
+        return false;
+    httpClose(http);
+    return true;
 }
 
 const char* option(const cups_dest_t* dest, const char* name)
@@ -53,9 +77,12 @@ bool listPrintQueues(QList<PrintQueue>& queues, QString* error)
     queues.clear();
     cups_dest_t* dests = nullptr;
     const int count = cupsGetDests2(CUPS_HTTP_DEFAULT, &dests);
-    if (count == 0 && cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE) {
-        if (error)
-            *error = lastCupsError();
+    if (count == 0 && lastRequestFailed()) {
+        logCupsError("cupsGetDests2");
+        if (error) {
+            *error = serviceUnreachable() ? cupsFailureReason()
+                                          : QStringLiteral("プリンタの一覧を得られません（%1）。").arg(cupsFailureReason());
+        }
         return false;
     }
     for (int i = 0; i < count; ++i) {
@@ -84,12 +111,17 @@ bool CupsDevice::open(QString* error)
     const QByteArray name = requested_.toUtf8();
     cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, requested_.isEmpty() ? nullptr : name.constData(), nullptr);
     if (!dest) {
+        // Without a scheduler no printer can be found: say so, not that the printer is missing.
+        const bool unreachable = serviceUnreachable() || !printServiceAnswers();
+        if (!unreachable && lastRequestFailed())
+            logCupsError("cupsGetNamedDest");
         if (error) {
-            const QString reason = lastCupsError();
-            *error = requested_.isEmpty() ? QStringLiteral("デフォルト プリンタが存在しません")
-                                          : QStringLiteral("there is no printer named %1").arg(requested_);
-            if (!reason.isEmpty() && cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE)
-                *error += QStringLiteral(" (%1)").arg(reason);
+            if (unreachable)
+                *error = unreachableMessage();
+            else if (requested_.isEmpty())
+                *error = QStringLiteral("デフォルト プリンタが存在しません");
+            else
+                *error = QStringLiteral("プリンタ %1 が見つかりません。").arg(requested_);
         }
         return false;
     }
@@ -138,42 +170,95 @@ bool CupsDevice::endJob(QString* error)
 
 bool CupsDevice::submit(const QByteArray& pdf, QString* error)
 {
-    const QByteArray name = name_.toUtf8();
-    const QByteArray title = title_.toUtf8();
+    // The page is already the size of the paper: no filter may scale it.
+    const int job = submitPdfJob(name_, title_, pdf,
+                                 {{"copies", QByteArray::number(copies_)}, {"print-scaling", "none"}}, error);
+    if (job <= 0)
+        return false;
+    jobIds_.append(job);
+    return true;
+}
+
+bool serviceUnreachable()
+{
+    return cupsLastError() == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE;
+}
+
+QString cupsFailureReason()
+{
+    const ipp_status_t status = cupsLastError();
+    switch (status) {
+    case IPP_STATUS_ERROR_SERVICE_UNAVAILABLE:
+        return unreachableMessage();
+    case IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS:
+        return QStringLiteral("印刷の受け付けが停止されています");
+    case IPP_STATUS_ERROR_NOT_FOUND:
+    case IPP_STATUS_ERROR_GONE:
+        return QStringLiteral("そのプリンタは登録されていません");
+    case IPP_STATUS_ERROR_FORBIDDEN:
+    case IPP_STATUS_ERROR_NOT_AUTHENTICATED:
+    case IPP_STATUS_ERROR_NOT_AUTHORIZED:
+    case IPP_STATUS_ERROR_CUPS_AUTHENTICATION_CANCELED:
+        return QStringLiteral("このプリンタで印刷する権限がありません");
+    case IPP_STATUS_ERROR_PRINTER_IS_DEACTIVATED:
+        return QStringLiteral("プリンタが使用停止になっています");
+    case IPP_STATUS_ERROR_BUSY:
+    case IPP_STATUS_ERROR_TOO_MANY_JOBS:
+    case IPP_STATUS_ERROR_TEMPORARY:
+        return QStringLiteral("プリンタが混み合っています。しばらくしてからもう一度印刷してください");
+    case IPP_STATUS_ERROR_DOCUMENT_FORMAT_NOT_SUPPORTED:
+        return QStringLiteral("このプリンタは PDF の印刷データを受け付けません");
+    case IPP_STATUS_ERROR_REQUEST_ENTITY:
+        return QStringLiteral("印刷データが大きすぎます");
+    case IPP_STATUS_ERROR_DEVICE:
+        return QStringLiteral("プリンタの装置エラーです");
+    default:
+        return QStringLiteral("印刷サービスのエラー 0x%1").arg(unsigned(status), 4, 16, QLatin1Char('0'));
+    }
+}
+
+int submitPdfJob(const QString& queue, const QString& title, const QByteArray& pdf, const JobOptions& jobOptions,
+                 QString* error)
+{
+    const QByteArray name = queue.toUtf8();
+    const QByteArray documentTitle = title.toUtf8();
     cups_option_t* options = nullptr;
     int count = 0;
-    count = cupsAddOption("copies", QByteArray::number(copies_).constData(), count, &options);
-    // The page is already the size of the paper: no filter may scale it.
-    count = cupsAddOption("print-scaling", "none", count, &options);
-    const auto refuse = [&](const QString& reason) {
-        if (error)
-            *error = QStringLiteral("printer %1 refused the job: %2").arg(name_, reason);
-        return false;
+    for (const auto& [option, value] : jobOptions)
+        count = cupsAddOption(option.constData(), value.constData(), count, &options);
+    const auto refuse = [&](const char* step) {
+        logCupsError(step);
+        if (error) {
+            // Without a scheduler there is no printer to refuse anything.
+            *error = serviceUnreachable()
+                         ? cupsFailureReason()
+                         : QStringLiteral("プリンタ %1 が印刷を受け付けませんでした（%2）。").arg(queue, cupsFailureReason());
+        }
+        return 0;
     };
-    const int job = cupsCreateJob(CUPS_HTTP_DEFAULT, name.constData(), title.constData(), count, options);
+    const int job = cupsCreateJob(CUPS_HTTP_DEFAULT, name.constData(), documentTitle.constData(), count, options);
     cupsFreeOptions(count, options);
     if (job <= 0)
-        return refuse(lastCupsError());
-    if (cupsStartDocument(CUPS_HTTP_DEFAULT, name.constData(), job, title.constData(), CUPS_FORMAT_PDF, 1)
+        return refuse("cupsCreateJob");
+    if (cupsStartDocument(CUPS_HTTP_DEFAULT, name.constData(), job, documentTitle.constData(), CUPS_FORMAT_PDF, 1)
         != HTTP_STATUS_CONTINUE) {
-        const QString reason = lastCupsError();
+        refuse("cupsStartDocument");
         cupsCancelJob2(CUPS_HTTP_DEFAULT, name.constData(), job, 0);
-        return refuse(reason);
+        return 0;
     }
     if (cupsWriteRequestData(CUPS_HTTP_DEFAULT, pdf.constData(), static_cast<size_t>(pdf.size()))
         != HTTP_STATUS_CONTINUE) {
-        const QString reason = lastCupsError();
+        refuse("cupsWriteRequestData");
         cupsFinishDocument(CUPS_HTTP_DEFAULT, name.constData());
         cupsCancelJob2(CUPS_HTTP_DEFAULT, name.constData(), job, 0);
-        return refuse(reason);
+        return 0;
     }
     if (cupsFinishDocument(CUPS_HTTP_DEFAULT, name.constData()) > IPP_STATUS_OK_EVENTS_COMPLETE) {
-        const QString reason = lastCupsError();
+        refuse("cupsFinishDocument");
         cupsCancelJob2(CUPS_HTTP_DEFAULT, name.constData(), job, 0);
-        return refuse(reason);
+        return 0;
     }
-    jobIds_.append(job);
-    return true;
+    return job;
 }
 
 } // namespace cs

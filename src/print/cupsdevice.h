@@ -9,6 +9,7 @@
 #include <QMarginsF>
 #include <QString>
 #include <memory>
+#include <utility>
 
 class QPdfWriter;
 
@@ -23,6 +24,19 @@ struct PrintQueue {
 
 // The queues the scheduler knows; false with *error when it cannot be asked.
 bool listPrintQueues(QList<PrintQueue>& queues, QString* error);
+
+// Options of a job as CUPS names them ("copies", "media", a driver's own option...).
+using JobOptions = QList<std::pair<QByteArray, QByteArray>>;
+
+// Hands a PDF to a CUPS queue as one job. The job number, or 0 with *error naming the printer and
+// why it refused (in Japanese; the scheduler's own words go to standard error).
+int submitPdfJob(const QString& queue, const QString& title, const QByteArray& pdf, const JobOptions& options,
+                 QString* error);
+
+// Why the last request to the print service failed, in words for the user.
+QString cupsFailureReason();
+// True when the last request failed because no print service answered.
+bool serviceUnreachable();
 
 // What the command line knows of a queue before printing: where the printable area begins on A4
 // and the resolution. Both come from the queue's own attributes (printer-resolution-default, and

@@ -22,6 +22,8 @@ constexpr int ToolPanelHeight = 41;
 constexpr int PaperMargin = 8;
 // A paint gives up after this long rather than freeze the window while a print draws.
 constexpr int PaintLockWait = 100;
+// How often a page left blank by a busy renderer looks whether it can be drawn.
+constexpr int RepaintRetryInterval = 250;
 
 // The printable area: the sheet is drawn here at the zoom's resolution.
 class PaintBox : public QWidget {
@@ -81,6 +83,9 @@ TfrmPreview::TfrmPreview(PreviewSetup setup, QWidget* parent)
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
     buildControls();
+    repaintRetry_.setSingleShot(true);
+    repaintRetry_.setInterval(RepaintRetryInterval);
+    connect(&repaintRetry_, &QTimer::timeout, this, &TfrmPreview::retryPaint);
     WidgetPlacement placement(*this);
     readWindowSettings(setup_.workDir, SettingsWindow::Preview, primaryScreenSize(), placement);
 }
@@ -195,8 +200,11 @@ void TfrmPreview::layoutPreviewPage()
 
 bool TfrmPreview::paintSheet(QPainter& painter)
 {
-    if (!lock_.tryLockFor(PaintLockWait))
+    if (!lock_.tryLockFor(PaintLockWait)) {
+        // The page would stay blank until something else repaints it: look again shortly.
+        repaintRetry_.start();
         return false;
+    }
     RenderContext context;
     context.units = &units_;
     context.busyPointer = setup_.desktop.busy;
@@ -210,61 +218,50 @@ bool TfrmPreview::paintSheet(QPainter& painter)
     return true;
 }
 
-bool TfrmPreview::reportPrinterMissing()
+PrintRequest TfrmPreview::printRequest(PrintRequest::What what)
 {
-    if (setup_.desktop.printDialogs && setup_.desktop.printDialogs->hasPrinter())
-        return false;
-    if (setup_.desktop.prompts)
-        setup_.desktop.prompts->error(NoPrinterMessage);
-    return true;
+    PrintRequest request;
+    request.what = what;
+    request.source = source_;
+    request.offset = setup_.printOffset ? *setup_.printOffset : PrintOffset{};
+    request.jobPerCopy = true;
+    request.lock = &lock_;
+    request.colorIndex = &basePointColorIndex_;
+    return request;
 }
 
-void TfrmPreview::reportOutcome(const QString& error)
+void TfrmPreview::runPrint(PrintRequest::What what)
 {
+    if (what == PrintRequest::What::Sheet && !source_.book)
+        return;
+    renderTarget_ = RenderForPrinter;
+    runPrintCommand(printRequest(what), setup_.desktop);
     renderTarget_ = RenderForPreview;
     paintBox1_->update();
-    if (!error.isEmpty() && setup_.desktop.prompts)
-        setup_.desktop.prompts->applicationError(error);
 }
 
 void TfrmPreview::printSheet()
 {
-    if (!source_.book)
-        return;
-    const Sheet& sheet = source_.book->sheets[source_.currentSheet];
-    if (sheet.backgroundImageFile.isEmpty() && setup_.desktop.prompts
-        && setup_.desktop.prompts->warningOkCancel(NoBackgroundQuestion) != Answer::Ok)
-        return;
-    if (reportPrinterMissing())
-        return;
-    const std::optional<PrintChoice> choice = setup_.desktop.printDialogs->choosePrinter(1);
-    if (!choice || !choice->device)
-        return;
-    PrintOutcome outcome;
-    {
-        BusyScope busy(setup_.desktop.busy);
-        renderTarget_ = RenderForPrinter;
-        const PrintOffset offset = setup_.printOffset ? *setup_.printOffset : PrintOffset{};
-        outcome = printSheetCopies(*choice->device, source_, offset, choice->copies, &lock_);
-    }
-    reportOutcome(outcome.ok ? QString() : outcome.error);
+    runPrint(PrintRequest::What::Sheet);
 }
 
 void TfrmPreview::printCalibration()
 {
-    if (reportPrinterMissing())
+    runPrint(PrintRequest::What::Calibration);
+}
+
+void TfrmPreview::retryPaint()
+{
+    if (!isVisible())
         return;
-    const std::optional<PrintChoice> choice = setup_.desktop.printDialogs->choosePrinter(1);
-    if (!choice || !choice->device)
+    // Looked at without waiting, so that the window stays responsive while the lock is held; the
+    // paint itself waits its 100 ms only when the lock has just come free.
+    if (!lock_.tryLockFor(0)) {
+        repaintRetry_.start();
         return;
-    PrintOutcome outcome;
-    {
-        BusyScope busy(setup_.desktop.busy);
-        renderTarget_ = RenderForPrinter;
-        const PrintOffset offset = setup_.printOffset ? *setup_.printOffset : PrintOffset{};
-        outcome = printCalibrationCopies(*choice->device, offset, choice->copies, basePointColorIndex_, &lock_);
     }
-    reportOutcome(outcome.ok ? QString() : outcome.error);
+    lock_.unlock();
+    paintBox1_->update();
 }
 
 void TfrmPreview::showEvent(QShowEvent* event)

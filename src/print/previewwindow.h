@@ -4,10 +4,12 @@
 
 #include "desktop/dialogs.h"
 #include "previewpage.h"
+#include "printcommand.h"
 #include "render/renderer.h"
 #include "rendererlock.h"
 
 #include <QDialog>
+#include <QTimer>
 #include <functional>
 #include <memory>
 
@@ -54,7 +56,7 @@ public:
     void printCalibration();
 
     // Draws the sheet on the paint box's painter; false when the renderer stayed busy elsewhere
-    // and nothing was drawn.
+    // and nothing was drawn, in which case the page is painted again once the renderer is free.
     bool paintSheet(QPainter& painter);
 
     int basePointColorIndex() const { return basePointColorIndex_; }
@@ -69,8 +71,9 @@ private:
     void buildControls();
     void showZoom();
     int screenDpi() const;
-    bool reportPrinterMissing();
-    void reportOutcome(const QString& error);
+    PrintRequest printRequest(PrintRequest::What what);
+    void runPrint(PrintRequest::What what);
+    void retryPaint();
 
     PreviewSetup setup_;
     RendererLock lock_;
@@ -81,6 +84,7 @@ private:
     bool previewShown_ = false;
     int basePointColorIndex_ = 0;
     PrinterPage page_;
+    QTimer repaintRetry_;
 
     QPushButton* btnPrint_ = nullptr;
     QPushButton* btnBasePrint_ = nullptr;

@@ -1,34 +1,70 @@
 #include "printcommand.h"
 
 namespace cs {
+namespace {
 
-PrintOutcome printSheet(const SheetSource& source, const PrintOffset& offset, const Desktop& desktop)
+PrintOutcome printOn(PrintDevice& device, int copies, const PrintRequest& request, int& colorIndex)
+{
+    if (request.what == PrintRequest::What::Calibration)
+        return printCalibrationCopies(device, request.offset, copies, colorIndex, request.lock);
+    if (request.jobPerCopy)
+        return printSheetCopies(device, request.source, request.offset, copies, request.lock);
+    device.setJobCopies(copies);
+    return printSheetJob(device, request.source, request.offset, request.lock);
+}
+
+} // namespace
+
+PrintOutcome runPrintCommand(const PrintRequest& request, const Desktop& desktop)
 {
     PrintOutcome outcome;
-    if (!source.book || !source.book->sheets.contains(source.currentSheet))
-        return outcome;
-    const Sheet& sheet = source.book->sheets[source.currentSheet];
-    if (sheet.backgroundImageFile.isEmpty() && desktop.prompts
-        && desktop.prompts->warningOkCancel(NoBackgroundQuestion) != Answer::Ok)
-        return outcome;
+    if (request.what == PrintRequest::What::Sheet) {
+        const SheetSource& source = request.source;
+        if (!source.book || !source.book->sheets.contains(source.currentSheet))
+            return outcome;
+        const Sheet& sheet = source.book->sheets[source.currentSheet];
+        if (sheet.backgroundImageFile.isEmpty() && desktop.prompts
+            && desktop.prompts->warningOkCancel(NoBackgroundQuestion) != Answer::Ok)
+            return outcome;
+    }
     if (!desktop.printDialogs || !desktop.printDialogs->hasPrinter()) {
         if (desktop.prompts)
             desktop.prompts->error(NoPrinterMessage);
         outcome.ok = false;
+        outcome.failure = PrintFailure::Device;
         outcome.error = NoPrinterMessage;
         return outcome;
     }
     const std::optional<PrintChoice> choice = desktop.printDialogs->choosePrinter(1);
     if (!choice || !choice->device)
         return outcome;
-    {
-        BusyScope busy(desktop.busy);
-        choice->device->setJobCopies(choice->copies);
-        outcome = printSheetJob(*choice->device, source, offset, nullptr);
+    int ownColorIndex = 0;
+    int& colorIndex = request.colorIndex ? *request.colorIndex : ownColorIndex;
+    for (;;) {
+        {
+            BusyScope busy(desktop.busy);
+            outcome = printOn(*choice->device, choice->copies, request, colorIndex);
+        }
+        // Nothing was begun: the user may wait for the other print and try again.
+        if (outcome.failure != PrintFailure::RendererBusy || !desktop.prompts
+            || desktop.prompts->warningOkCancel(RendererBusyQuestion) != Answer::Ok)
+            break;
     }
-    if (!outcome.ok && desktop.prompts)
-        desktop.prompts->applicationError(outcome.error);
+    if (desktop.prompts) {
+        if (outcome.failure == PrintFailure::Device)
+            desktop.prompts->error(outcome.error);
+        else if (outcome.failure == PrintFailure::Drawing)
+            desktop.prompts->applicationError(outcome.error);
+    }
     return outcome;
+}
+
+PrintOutcome printSheet(const SheetSource& source, const PrintOffset& offset, const Desktop& desktop)
+{
+    PrintRequest request;
+    request.source = source;
+    request.offset = offset;
+    return runPrintCommand(request, desktop);
 }
 
 } // namespace cs

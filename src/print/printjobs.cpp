@@ -20,69 +20,69 @@ QColor buttonFace()
                                                                           : QColor(0xF0, 0xF0, 0xF0);
 }
 
-// Holds the renderer lock for the drawing of one job, and lets go however the drawing ends.
+// Holds the renderer lock while the jobs draw, and lets go however they end. The wait for it is
+// bounded: the user-interface thread must never hang on another process's print.
 class LockScope {
 public:
-    explicit LockScope(RendererLock* lock) : lock_(lock)
-    {
-        if (lock_)
-            lock_->lockWaiting();
-    }
+    explicit LockScope(RendererLock* lock) : lock_(lock), held_(!lock || lock->tryLockFor(PrintLockWait)) {}
     ~LockScope()
     {
-        if (lock_)
+        if (lock_ && held_)
             lock_->unlock();
     }
+    bool held() const { return held_; }
     LockScope(const LockScope&) = delete;
     LockScope& operator=(const LockScope&) = delete;
 
 private:
     RendererLock* lock_;
+    bool held_;
 };
+
+PrintOutcome failed(PrintFailure failure, const QString& error)
+{
+    PrintOutcome outcome;
+    outcome.ok = false;
+    outcome.failure = failure;
+    outcome.error = error;
+    return outcome;
+}
+
+PrintOutcome rendererBusy()
+{
+    return failed(PrintFailure::RendererBusy, RendererBusyMessage);
+}
 
 // One job of one page. A job whose drawing fails is abandoned before anything reaches the print
 // service, so no half-drawn page is printed and the next job can begin.
-PrintOutcome runJob(PrintDevice& device, RendererLock* lock, const DrawJob& draw)
+PrintOutcome runJob(PrintDevice& device, const DrawJob& draw)
 {
-    PrintOutcome outcome;
     QString error;
     QPaintDevice* target = device.beginJob(PrintJobTitle, &error);
-    if (!target) {
-        outcome.ok = false;
-        outcome.error = error;
-        return outcome;
-    }
+    if (!target)
+        return failed(PrintFailure::Device, error);
     QString failure;
     QPainter painter;
     if (!painter.begin(target)) {
         device.abortJob();
-        outcome.ok = false;
-        outcome.error = QStringLiteral("印刷を開始できません。");
-        return outcome;
+        return failed(PrintFailure::Device, QStringLiteral("印刷を開始できません。"));
     }
-    {
-        LockScope held(lock);
-        try {
-            failure = draw(painter, device.verticalDpi());
-        } catch (const std::exception& e) {
-            failure = QString::fromLocal8Bit(e.what());
-            if (failure.isEmpty())
-                failure = QStringLiteral("印刷中にエラーが発生しました。");
-        }
+    try {
+        failure = draw(painter, device.verticalDpi());
+    } catch (const std::exception& e) {
+        failure = QString::fromLocal8Bit(e.what());
+        if (failure.isEmpty())
+            failure = QStringLiteral("印刷中にエラーが発生しました。");
     }
     if (!failure.isEmpty()) {
         device.abortJob();
         painter.end();
-        outcome.ok = false;
-        outcome.error = failure;
-        return outcome;
+        return failed(PrintFailure::Drawing, failure);
     }
     const bool ended = painter.end();
-    if (!device.endJob(&error) || !ended) {
-        outcome.ok = false;
-        outcome.error = error.isEmpty() ? QStringLiteral("印刷を完了できません。") : error;
-        return outcome;
-    }
+    if (!device.endJob(&error) || !ended)
+        return failed(PrintFailure::Device, error.isEmpty() ? QStringLiteral("印刷を完了できません。") : error);
+    PrintOutcome outcome;
     outcome.jobsDone = 1;
     return outcome;
 }
@@ -90,13 +90,19 @@ PrintOutcome runJob(PrintDevice& device, RendererLock* lock, const DrawJob& draw
 PrintOutcome runCopies(PrintDevice& device, int copies, RendererLock* lock, const DrawJob& draw)
 {
     PrintOutcome total;
+    if (copies <= 0)
+        return total;
+    const LockScope held(lock);
+    if (!held.held())
+        return rendererBusy();
     device.setJobCopies(1);
     for (int copy = 1; copy <= copies; ++copy) {
-        const PrintOutcome one = runJob(device, lock, draw);
+        const PrintOutcome one = runJob(device, draw);
         total.jobsDone += one.jobsDone;
         if (!one.ok) {
             total.ok = false;
             total.error = one.error;
+            total.failure = one.failure;
             break;
         }
     }
@@ -126,7 +132,10 @@ PrintOutcome printSheetCopies(PrintDevice& device, const SheetSource& source, co
 PrintOutcome printSheetJob(PrintDevice& device, const SheetSource& source, const PrintOffset& offset,
                            RendererLock* lock)
 {
-    return runJob(device, lock, sheetDrawing(source, offset));
+    const LockScope held(lock);
+    if (!held.held())
+        return rendererBusy();
+    return runJob(device, sheetDrawing(source, offset));
 }
 
 PrintOutcome printCalibrationCopies(PrintDevice& device, const PrintOffset& offset, int copies, int& colorIndex,

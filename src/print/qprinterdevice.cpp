@@ -2,11 +2,22 @@
 
 #include <QPageLayout>
 #include <QPageSize>
+#include <QPdfWriter>
+#include <QPrintEngine>
 #include <QPrinter>
 
 namespace cs {
+namespace {
+
+// The engine property where the print dialog leaves the queue's own options (its driver's
+// settings, pages per sheet, banners...) as name, value pairs. Qt has used this key since Qt 4.
+constexpr auto CupsOptionsProperty = QPrintEngine::PrintEnginePropertyKey(0xfe00);
+
+} // namespace
 
 QPrinterDevice::QPrinterDevice(QPrinter& printer) : printer_(printer) {}
+
+QPrinterDevice::~QPrinterDevice() = default;
 
 void QPrinterDevice::prepareA4Portrait(QPrinter& printer)
 {
@@ -35,22 +46,80 @@ QPaintDevice* QPrinterDevice::beginJob(const QString& title, QString* error)
     const QPageLayout layout = printer_.pageLayout();
     printer_.setPageMargins(layout.minimumMargins(), layout.units());
     printer_.setDocName(title);
-    return &printer_;
+    title_ = title;
+    aborted_ = false;
+    toQueue_ = printer_.outputFormat() == QPrinter::NativeFormat;
+    if (!toQueue_)
+        return &printer_;
+    // The same page as the printer's own: its paper, margins and resolution.
+    buffer_.close();
+    buffer_.setData(QByteArray());
+    buffer_.open(QIODevice::WriteOnly);
+    writer_ = std::make_unique<QPdfWriter>(&buffer_);
+    writer_->setCreator(title);
+    writer_->setTitle(title);
+    writer_->setResolution(printer_.resolution());
+    writer_->setPageLayout(printer_.pageLayout());
+    return writer_.get();
+}
+
+JobOptions QPrinterDevice::jobOptions() const
+{
+    JobOptions options;
+    options.emplaceBack("media", printer_.pageLayout().pageSize().key().toUtf8());
+    options.emplaceBack("copies", QByteArray::number(std::max(1, printer_.copyCount())));
+    if (printer_.copyCount() > 1 && printer_.collateCopies())
+        options.emplaceBack("Collate", "True");
+    switch (printer_.duplex()) {
+    case QPrinter::DuplexNone:
+        options.emplaceBack("sides", "one-sided");
+        break;
+    case QPrinter::DuplexAuto:
+    case QPrinter::DuplexLongSide:
+        options.emplaceBack("sides", "two-sided-long-edge");
+        break;
+    case QPrinter::DuplexShortSide:
+        options.emplaceBack("sides", "two-sided-short-edge");
+        break;
+    }
+    // The page is already the size of the paper: no filter may scale it.
+    options.emplaceBack("print-scaling", "none");
+    const QStringList chosen = printer_.printEngine()->property(CupsOptionsProperty).toStringList();
+    for (qsizetype i = 0; i + 1 < chosen.size(); i += 2)
+        options.emplaceBack(chosen[i].toUtf8(), chosen[i + 1].toUtf8());
+    return options;
 }
 
 bool QPrinterDevice::endJob(QString* error)
 {
-    if (printer_.printerState() == QPrinter::Error) {
-        if (error)
-            *error = QStringLiteral("プリンタ %1 が印刷を受け付けませんでした。").arg(printer_.printerName());
-        return false;
+    if (!toQueue_) {
+        if (printer_.printerState() == QPrinter::Error) {
+            if (error)
+                *error = QStringLiteral("%1 に書き込めませんでした。").arg(printer_.outputFileName());
+            return false;
+        }
+        return true;
     }
+    writer_.reset();
+    buffer_.close();
+    const QByteArray pdf = buffer_.data();
+    buffer_.setData(QByteArray());
+    if (aborted_)
+        return true;
+    // A printer name may carry an instance ("queue/instance"); the queue takes the job.
+    const QString queue = printer_.printerName().section(QLatin1Char('/'), 0, 0);
+    const int job = submitPdfJob(queue, title_, pdf, jobOptions(), error);
+    if (job <= 0)
+        return false;
+    jobIds_.append(job);
     return true;
 }
 
 void QPrinterDevice::abortJob()
 {
-    printer_.abort();
+    aborted_ = true;
+    if (!toQueue_)
+        printer_.abort();
 }
 
 void QPrinterDevice::setJobCopies(int copies)

@@ -1,9 +1,16 @@
-// The program's printer as a print device: a QPrinter in its native format, so each job goes to
-// the CUPS queue chosen in the print dialog (or to the PDF file the dialog can also print to).
+// The program's printer as a print device: the printer and copies chosen in the print dialog.
+// A CUPS queue is handed each job through libcups, which says when the queue refuses it (QPrinter
+// drops that answer); the PDF file the dialog can also print to is written by the QPrinter itself.
 #pragma once
 
+#include "cupsdevice.h"
 #include "desktop/printdevice.h"
 
+#include <QBuffer>
+#include <QList>
+#include <memory>
+
+class QPdfWriter;
 class QPrinter;
 
 namespace cs {
@@ -11,11 +18,14 @@ namespace cs {
 class QPrinterDevice : public PrintDevice {
 public:
     explicit QPrinterDevice(QPrinter& printer);
+    ~QPrinterDevice() override;
 
     // A4 portrait with the driver's own margins; stays in force for every later job.
     static void prepareA4Portrait(QPrinter& printer);
 
     QPrinter& printer() { return printer_; }
+    // The job numbers the scheduler gave, in order.
+    const QList<int>& jobIds() const { return jobIds_; }
     int verticalDpi() const override;
     QPaintDevice* beginJob(const QString& title, QString* error) override;
     bool endJob(QString* error) override;
@@ -23,7 +33,16 @@ public:
     void setJobCopies(int copies) override;
 
 private:
+    // The options the dialog chose for the queue, as Qt's own CUPS printing would pass them.
+    JobOptions jobOptions() const;
+
     QPrinter& printer_;
+    QString title_;
+    bool toQueue_ = false;
+    bool aborted_ = false;
+    QBuffer buffer_;
+    std::unique_ptr<QPdfWriter> writer_;
+    QList<int> jobIds_;
 };
 
 } // namespace cs

@@ -75,12 +75,6 @@ bool RendererLock::tryLockFor(int milliseconds)
     }
 }
 
-void RendererLock::lockWaiting()
-{
-    while (!held_ && !tryLockFor(100))
-        QThread::msleep(100);
-}
-
 void RendererLock::unlock()
 {
     if (!held_)

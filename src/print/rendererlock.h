@@ -18,10 +18,9 @@ public:
     RendererLock(const RendererLock&) = delete;
     RendererLock& operator=(const RendererLock&) = delete;
 
-    // Painting: waits at most about `milliseconds` and gives up.
+    // Waits at most about `milliseconds` and gives up: nobody waits on the user-interface thread
+    // for as long as another process likes to hold the lock.
     bool tryLockFor(int milliseconds);
-    // Printing: waits in 100 ms steps until the lock is free.
-    void lockWaiting();
     void unlock();
     bool isHeld() const { return held_; }
 

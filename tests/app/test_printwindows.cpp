@@ -4,6 +4,7 @@
 #include "print/offsetfield.h"
 #include "print/previewwindow.h"
 #include "print/printpositiondialog.h"
+#include "scriptedprintdialogs.h"
 #include "settings/inifile.h"
 
 #include <QLabel>
@@ -32,20 +33,53 @@ bool runModal(const std::function<void()>& command, Handle handle)
     return seen;
 }
 
+// A printer that draws each job and refuses it when it is handed over, as a queue does that
+// does not accept jobs.
+class RefusingPrinter : public PrintDevice {
+public:
+    int verticalDpi() const override { return 96; }
+    QPaintDevice* beginJob(const QString&, QString*) override
+    {
+        ++begun;
+        page = QImage(794, 1123, QImage::Format_RGB32);
+        page.fill(Qt::white);
+        return &page;
+    }
+    bool endJob(QString* error) override
+    {
+        *error = Refusal;
+        return false;
+    }
+    void abortJob() override {}
+
+    static inline const QString Refusal =
+        QStringLiteral("プリンタ Q が印刷を受け付けませんでした（印刷の受け付けが停止されています）。");
+    QImage page;
+    int begun = 0;
+};
+
 } // namespace
 
 class TestPrintWindows : public QObject {
     Q_OBJECT
 private slots:
-    void init() { f.start(); }
+    void init()
+    {
+        printDialogs = ScriptedPrintDialogs();
+        f.printDialogs = &printDialogs;
+        f.start();
+    }
     void cleanup() { f.finish(); }
     void previewFromMenuAndToolBar_data();
     void previewFromMenuAndToolBar();
     void printPositionFromMenuAndToolBar_data();
     void printPositionFromMenuAndToolBar();
+    void printRefusedByThePrinterIsReported_data();
+    void printRefusedByThePrinterIsReported();
 
 private:
     WindowFixture f;
+    ScriptedPrintDialogs printDialogs;
 };
 
 void TestPrintWindows::previewFromMenuAndToolBar_data()
@@ -109,6 +143,31 @@ void TestPrintWindows::printPositionFromMenuAndToolBar()
     const IniFile ini = IniFile::load(f.folder->path() + QStringLiteral("/Cardscriber.ini"));
     QCOMPARE(ini.readInteger(QStringLiteral("Settei"), QStringLiteral("Jyoge"), 0), 30);
     QCOMPARE(ini.readInteger(QStringLiteral("Settei"), QStringLiteral("Sayu"), 0), -50);
+}
+
+void TestPrintWindows::printRefusedByThePrinterIsReported_data()
+{
+    QTest::addColumn<bool>("fromMenu");
+    QTest::newRow("menu シートの印刷(&P)") << true;
+    QTest::newRow("tool button 133") << false;
+}
+
+void TestPrintWindows::printRefusedByThePrinterIsReported()
+{
+    QFETCH(bool, fromMenu);
+    RefusingPrinter printer;
+    printDialogs.answer = PrintChoice{&printer, 1};
+    f.desktop->expect(ScriptedDesktop::Kind::WarningOkCancel, QStringLiteral("背景画像が有りませんが印刷しますか？"),
+                      Answer::Ok);
+    f.desktop->expect(ScriptedDesktop::Kind::Error, RefusingPrinter::Refusal);
+    if (fromMenu)
+        f.trigger(QStringLiteral("Print1"));
+    else
+        f.window->toolAction(Command::Print)->trigger();
+    VERIFY_DESKTOP(*f.desktop);
+    QCOMPARE(printDialogs.runs, 1);
+    QCOMPARE(printer.begun, 1);
+    QCOMPARE(f.desktop->busyDepth, 0);
 }
 
 QTEST_MAIN(TestPrintWindows)

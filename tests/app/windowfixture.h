@@ -27,6 +27,7 @@ struct WindowFixture {
     QString previousDir;
     std::unique_ptr<ScriptedDesktop> desktop;
     std::unique_ptr<TfrmPrint30> window;
+    PrintDialogs* printDialogs = nullptr;  // the print dialog the window runs, where a test gives one
 
     // In init(): a fresh folder, desktop and window, shown and active.
     void start()
@@ -36,7 +37,9 @@ struct WindowFixture {
         previousDir = QDir::currentPath();
         QDir::setCurrent(folder->path());
         desktop = std::make_unique<ScriptedDesktop>();
-        window = std::make_unique<TfrmPrint30>(desktop->desktop());
+        Desktop services = desktop->desktop();
+        services.printDialogs = printDialogs;
+        window = std::make_unique<TfrmPrint30>(services);
         window->show();
         window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(window.get()));

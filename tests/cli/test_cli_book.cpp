@@ -1,4 +1,4 @@
-// cardscriber-cli check, export and import, run in-process.
+// cardscriber-cli check, export and import, run in-process; and what print says before it prints.
 #include "cli/commands.h"
 #include "model/cp932.h"
 #include "cp932text.h"
@@ -9,6 +9,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QtTest>
 
 #include <csignal>
@@ -51,6 +52,10 @@ private slots:
     void exportFailsWhenItsOutputFails();
     void exportToAFullDiskFromTheRealProgram();
     void usage();
+    void printWithoutThePrintService_data();
+    void printWithoutThePrintService();
+    void printRefusesAnEmptyPrinterName_data();
+    void printRefusesAnEmptyPrinterName();
 };
 
 void TestCliBook::exportOfResetBookHasTheDefaults()
@@ -336,6 +341,58 @@ void TestCliBook::usage()
         QCOMPARE(sub.code, 0);
         QVERIFY(sub.out.startsWith("Usage: cardscriber-cli " + QByteArray(c)));
     }
+}
+
+void TestCliBook::printWithoutThePrintService_data()
+{
+    QTest::addColumn<QStringList>("args");  // BOOK stands for a sheet book
+    QTest::newRow("a sheet on a named printer") << QStringList{"print", "BOOK", "--sheet", "1", "--printer", "Q"};
+    QTest::newRow("the cross on a named printer") << QStringList{"print", "--calibration", "--printer", "Q"};
+    QTest::newRow("the default printer") << QStringList{"print", "--calibration"};
+    QTest::newRow("the list of printers") << QStringList{"print", "--list-printers"};
+}
+
+void TestCliBook::printWithoutThePrintService()
+{
+    QFETCH(QStringList, args);
+    QTemporaryDir dir;
+    QVERIFY(!writeSheetBook(dir.filePath("a.tmr"), resetOne()));
+    args.replaceInStrings(QRegularExpression("^BOOK$"), dir.filePath("a.tmr"));
+    QProcess cli;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("CUPS_SERVER", "/nonexistent.sock");
+    cli.setProcessEnvironment(env);
+    cli.setWorkingDirectory(dir.path());
+    cli.start(CARDSCRIBER_CLI, args);
+    QVERIFY(cli.waitForFinished(60000));
+    QCOMPARE(cli.exitStatus(), QProcess::NormalExit);
+    const QString err = QString::fromUtf8(cli.readAllStandardError());
+    QCOMPARE(cli.exitCode(), 3);
+    // The user hears that the service is not there, not that the printer is missing.
+    QVERIFY2(err.contains(QStringLiteral("print: 印刷サービス（/nonexistent.sock）に接続できません。")), qPrintable(err));
+    QVERIFY2(!err.contains(QStringLiteral("見つかりません")) && !err.contains(QStringLiteral("存在しません")), qPrintable(err));
+    QVERIFY(cli.readAllStandardOutput().isEmpty());
+}
+
+void TestCliBook::printRefusesAnEmptyPrinterName_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::newRow("a sheet") << QStringList{"print", "BOOK", "--sheet", "1", "--printer", ""};
+    QTest::newRow("the cross") << QStringList{"print", "--calibration", "--printer", ""};
+    QTest::newRow("written with =") << QStringList{"print", "--calibration", "--printer="};
+    QTest::newRow("only spaces") << QStringList{"print", "--calibration", "--printer", "  "};
+}
+
+void TestCliBook::printRefusesAnEmptyPrinterName()
+{
+    QFETCH(QStringList, args);
+    QTemporaryDir dir;
+    QVERIFY(!writeSheetBook(dir.filePath("a.tmr"), resetOne()));
+    args.replaceInStrings(QRegularExpression("^BOOK$"), dir.filePath("a.tmr"));
+    const test::CliResult r = runCli(args);
+    QCOMPARE(r.code, 2);
+    QVERIFY2(r.err.contains(QStringLiteral("print: --printer のプリンタ名が空です")), qPrintable(r.err));
+    QVERIFY(r.out.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestCliBook)

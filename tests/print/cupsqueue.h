@@ -71,26 +71,41 @@ public:
             if (!schedulerRunning())
                 return QStringLiteral("cupsd was started but does not answer");
         }
-        const QString ppd = QStringLiteral("/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd");
+        const QString ppd = cupsPdfPpd();
         if (!QFile::exists(ppd))
             return QStringLiteral("the CUPS-PDF driver is not installed (printer-driver-cups-pdf)");
-        int code = 0;
-        // 600 dpi so the page comes back at the resolution the pixel figures are given in; every
-        // output file labelled with its job number.
-        const QString out = runTool(QStringLiteral("lpadmin"),
-                                    {QStringLiteral("-p"), name_, QStringLiteral("-E"), QStringLiteral("-v"),
-                                     QStringLiteral("cups-pdf:/"), QStringLiteral("-P"), ppd, QStringLiteral("-o"),
-                                     QStringLiteral("Resolution=600dpi"), QStringLiteral("-o"), QStringLiteral("Label=1")},
-                                    &code);
-        if (code != 0)
-            return QStringLiteral("a CUPS-PDF queue could not be added: %1").arg(out.trimmed());
+        const QString problem = addQueue(name_, ppd);
+        if (!problem.isEmpty())
+            return problem;
         added_ = true;
         outputFolder_ = cupsPdfOutputFolder();
         return {};
     }
 
+    // Another CUPS-PDF queue on the same scheduler, described by `ppd` (a driver description of
+    // CUPS-PDF, changed as a test needs); removed with the first. Empty on success.
+    QString addQueue(const QString& queueName, const QString& ppd)
+    {
+        int code = 0;
+        // 600 dpi so the page comes back at the resolution the pixel figures are given in; every
+        // output file labelled with its job number.
+        const QString out = runTool(QStringLiteral("lpadmin"),
+                                    {QStringLiteral("-p"), queueName, QStringLiteral("-E"), QStringLiteral("-v"),
+                                     QStringLiteral("cups-pdf:/"), QStringLiteral("-P"), ppd, QStringLiteral("-o"),
+                                     QStringLiteral("Resolution=600dpi"), QStringLiteral("-o"), QStringLiteral("Label=1")},
+                                    &code);
+        if (code != 0)
+            return QStringLiteral("a CUPS-PDF queue could not be added: %1").arg(out.trimmed());
+        if (queueName != name_)
+            others_ << queueName;
+        return {};
+    }
+
     void tearDown()
     {
+        for (const QString& other : others_)
+            runTool(QStringLiteral("lpadmin"), {QStringLiteral("-x"), other});
+        others_.clear();
         if (added_) {
             runTool(QStringLiteral("lpadmin"), {QStringLiteral("-x"), name_});
             added_ = false;
@@ -114,34 +129,36 @@ public:
     QString name() const { return name_; }
     QString outputFolder() const { return outputFolder_; }
 
-    // The job numbers the scheduler knows for the queue, finished or not.
-    QList<int> jobs() const
+    // The job numbers the scheduler knows for the queue (the first one unless named), finished or not.
+    QList<int> jobs(const QString& queueName = {}) const
     {
+        const QString queue = queueName.isEmpty() ? name_ : queueName;
         QList<int> ids;
         const QString list = runTool(QStringLiteral("lpstat"), {QStringLiteral("-W"), QStringLiteral("all"),
-                                                                QStringLiteral("-o"), name_});
-        const QRegularExpression line(QStringLiteral("^%1-(\\d+)\\s").arg(QRegularExpression::escape(name_)),
+                                                                QStringLiteral("-o"), queue});
+        const QRegularExpression line(QStringLiteral("^%1-(\\d+)\\s").arg(QRegularExpression::escape(queue)),
                                       QRegularExpression::MultilineOption);
         for (auto it = line.globalMatch(list); it.hasNext();)
             ids << it.next().captured(1).toInt();
         return ids;
     }
 
-    bool completed(int job) const
+    bool completed(int job, const QString& queueName = {}) const
     {
+        const QString queue = queueName.isEmpty() ? name_ : queueName;
         const QString list = runTool(QStringLiteral("lpstat"), {QStringLiteral("-W"), QStringLiteral("completed"),
-                                                                QStringLiteral("-o"), name_});
-        return list.contains(QRegularExpression(QStringLiteral("^%1-%2\\s").arg(QRegularExpression::escape(name_)).arg(job),
+                                                                QStringLiteral("-o"), queue});
+        return list.contains(QRegularExpression(QStringLiteral("^%1-%2\\s").arg(QRegularExpression::escape(queue)).arg(job),
                                                 QRegularExpression::MultilineOption));
     }
 
     // The PDF the queue wrote for the job, once the job has completed; empty after two minutes.
-    QString waitForPdf(int job)
+    QString waitForPdf(int job, const QString& queueName = {})
     {
         QElapsedTimer t;
         t.start();
         while (t.elapsed() < 120000) {
-            if (completed(job)) {
+            if (completed(job, queueName)) {
                 const QStringList found = QDir(outputFolder_).entryList({QStringLiteral("job_%1-*.pdf").arg(job)}, QDir::Files);
                 if (!found.isEmpty()) {
                     const QString path = QDir(outputFolder_).filePath(found.first());
@@ -158,6 +175,9 @@ public:
     {
         runTool(accepting ? QStringLiteral("cupsaccept") : QStringLiteral("cupsreject"), {name_});
     }
+
+    // The CUPS-PDF driver description, for queues that change it.
+    static QString cupsPdfPpd() { return QStringLiteral("/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd"); }
 
 private:
     static bool schedulerRunning()
@@ -190,6 +210,7 @@ private:
     bool added_ = false;
     int lockFd_ = -1;
     QStringList written_;
+    QStringList others_;
 };
 
 } // namespace printtest

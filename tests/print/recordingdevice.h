@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QList>
 #include <cmath>
+#include <functional>
 
 namespace printtest {
 
@@ -29,6 +30,8 @@ public:
     }
     bool endJob(QString* error) override
     {
+        if (whileOpen)
+            whileOpen();
         open = false;
         if (!endError.isEmpty()) {
             *error = endError;
@@ -46,6 +49,7 @@ public:
 
     QString beginError;  // set to refuse at the start
     QString endError;    // set to refuse when handed over
+    std::function<void()> whileOpen;  // runs as each drawn job is handed over
     QList<QImage> jobs;  // the pages handed over, in order
     QStringList titles;
     int begun = 0;

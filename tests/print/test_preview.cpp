@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QToolButton>
 #include <QtTest>
 
@@ -158,6 +159,16 @@ QImage paintBoxOnScreen(const Fixture& f)
     return f.panel2()->grab(f.paintBox()->geometry()).toImage();
 }
 
+// What the window shows of the paint box now, without painting it again: the part of it that
+// the scroll box lets be seen.
+QImage paintBoxAsShown(const Fixture& f)
+{
+    QWidget* box = f.paintBox();
+    const QRect seen = box->visibleRegion().boundingRect();
+    const QPoint at = box->mapTo(f.preview.get(), seen.topLeft());
+    return f.preview->screen()->grabWindow(f.preview->winId(), at.x(), at.y(), seen.width(), seen.height()).toImage();
+}
+
 // The colour of a calibration print: the one of the three cross colours it holds most of.
 QString crossColour(const QImage& page)
 {
@@ -194,6 +205,9 @@ private slots:
     void pageLayout();
     void withoutAPrinterTheA4PageWithoutMargins();
     void paintWhileTheLockIsHeldDrawsNothing();
+    void aBlankPageIsPaintedOnceTheLockIsFree();
+    void printWhileAnotherPrintHoldsTheRenderer_data();
+    void printWhileAnotherPrintHoldsTheRenderer();
     void copiesMakeJobs_data();
     void copiesMakeJobs();
     void noPrinterIsReported();
@@ -341,8 +355,7 @@ void TestPreview::paintWhileTheLockIsHeldDrawsNothing()
     QVERIFY(inkPixels(paintBoxOnScreen(f), paper) > 1000);
 
     RendererLock printing(f.workDir + QStringLiteral("QjoyvBeod7.lock"));
-    printing.lockWaiting();
-    QVERIFY(printing.isHeld());
+    QVERIFY(printing.tryLockFor(0));
     QCOMPARE(inkPixels(paintBoxOnScreen(f), paper), 0);
     QImage canvas(100, 100, QImage::Format_RGB32);
     canvas.fill(Qt::white);
@@ -355,6 +368,59 @@ void TestPreview::paintWhileTheLockIsHeldDrawsNothing()
     printing.unlock();
     QVERIFY(inkPixels(paintBoxOnScreen(f), paper) > 1000);
     VERIFY_DESKTOP(f.desktop);
+}
+
+void TestPreview::aBlankPageIsPaintedOnceTheLockIsFree()
+{
+    Fixture f;
+    f.show();
+    const QColor paper = f.panel2()->palette().color(QPalette::Window);
+    QTRY_VERIFY(inkPixels(paintBoxAsShown(f), paper) > 1000);
+
+    RendererLock printing(f.workDir + QStringLiteral("QjoyvBeod7.lock"));
+    QVERIFY(printing.tryLockFor(0));
+    f.paintBox()->repaint();
+    QCOMPARE(inkPixels(paintBoxAsShown(f), paper), 0);
+    // Nothing else asks for a paint: the page comes back by itself once the lock is free.
+    printing.unlock();
+    QTRY_VERIFY(inkPixels(paintBoxAsShown(f), paper) > 1000);
+    VERIFY_DESKTOP(f.desktop);
+}
+
+void TestPreview::printWhileAnotherPrintHoldsTheRenderer_data()
+{
+    QTest::addColumn<QByteArray>("button");
+    QTest::newRow("印刷(&P)") << QByteArray("btnPrint");
+    QTest::newRow("基準点の印刷") << QByteArray("btnBasePrint");
+}
+
+void TestPreview::printWhileAnotherPrintHoldsTheRenderer()
+{
+    QFETCH(QByteArray, button);
+    Fixture f;
+    f.book.sheets[1].backgroundImageFile = "/missing/picture.jpg";
+    TfrmPreview& p = f.show();
+    RendererLock other(f.workDir + QStringLiteral("QjoyvBeod7.lock"));
+    QVERIFY(other.tryLockFor(0));
+    // A short wait with the busy pointer, then the user hears why nothing printed and gives up.
+    f.desktop.expect(Kind::WarningOkCancel,
+                     QStringLiteral("ほかの印刷が終わっていないため、印刷できませんでした。\nもう一度試しますか？"),
+                     Answer::Cancel);
+    const int busyBefore = f.desktop.busyCalls;
+    f.button(button.constData())->click();
+    VERIFY_DESKTOP(f.desktop);
+    QVERIFY(f.dialogs.device.titles.isEmpty());
+    QVERIFY(f.desktop.busyCalls > busyBefore);
+    QCOMPARE(f.desktop.busyDepth, 0);
+    QCOMPARE(p.basePointColorIndex(), 0);
+
+    // Once the other print is over, the same button prints.
+    other.unlock();
+    f.button(button.constData())->click();
+    VERIFY_DESKTOP(f.desktop);
+    QCOMPARE(f.dialogs.device.pages.size(), 1);
+    f.button("btnClose")->click();
+    QVERIFY(!p.isVisible());
 }
 
 void TestPreview::copiesMakeJobs_data()
@@ -423,8 +489,8 @@ void TestPreview::aRefusedJobIsReported()
     f.dialogs.device.refuse = true;
     f.dialogs.chosenCopies = 3;
     f.show();
-    f.desktop.expect(Kind::ApplicationError, QStringLiteral("refused by the queue"));
-    f.desktop.expect(Kind::ApplicationError, QStringLiteral("refused by the queue"));
+    f.desktop.expect(Kind::Error, QStringLiteral("refused by the queue"));
+    f.desktop.expect(Kind::Error, QStringLiteral("refused by the queue"));
     f.button("btnPrint")->click();
     f.button("btnBasePrint")->click();
     VERIFY_DESKTOP(f.desktop);

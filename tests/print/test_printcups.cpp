@@ -6,12 +6,17 @@
 
 #include "model/cp932.h"
 #include "model/sheetbookfile.h"
+#include "print/previewwindow.h"
+#include "print/printcommand.h"
 #include "print/printjobs.h"
 #include "print/qprinterdevice.h"
 #include "render/sheetpicture.h"
+#include "scripteddesktop.h"
+#include "scriptedprintdialogs.h"
 
 #include <QImageReader>
 #include <QPrinter>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -24,6 +29,13 @@ const QRgb PictureColour = qRgb(0x20, 0xA0, 0x60);
 const QRgb KeyColour = qRgb(0xE0, 0x30, 0x90);
 const QRgb WhitePaper = qRgb(255, 255, 255);
 const QRgb BlackInk = qRgb(0, 0, 0);
+
+// A printer whose printable area on A4 begins 36 points from the left edge and 54 from the top
+// (300 and 450 pixels at 600 dpi), and ends 9 from the right and 18 from the bottom: an origin
+// taken from any other margin than the left and the top one lands elsewhere.
+const QByteArray UnequalMarginsA4("*ImageableArea A4/A4: \"36 18 586 788\"");
+constexpr int MarginLeftPixels = 300;
+constexpr int MarginTopPixels = 450;
 
 QByteArray sjis(const QString& text)
 {
@@ -98,6 +110,7 @@ class TestPrintCups : public QObject {
     QString bookPath_;
     SheetBook book_;
     CupsPdfQueue queue_;
+    QString marginQueue_;  // a queue with unequal margins, or empty where it could not be added
 
     QString path(const QString& name) const { return dir_.filePath(name); }
 
@@ -150,6 +163,28 @@ private slots:
         bookPath_ = path(QStringLiteral("book.tmr"));
         QVERIFY(!writeSheetBook(bookPath_, book_).has_value());
         QVERIFY(QDir::setCurrent(dir_.path()));
+
+        QFile cupsPdf(CupsPdfQueue::cupsPdfPpd());
+        QVERIFY(cupsPdf.open(QIODevice::ReadOnly));
+        QByteArray ppd = cupsPdf.readAll();
+        const QByteArray fullPage("*ImageableArea A4/A4: \"0 0 595 842\"");
+        QVERIFY2(ppd.contains(fullPage), "the CUPS-PDF driver no longer describes A4 as printable to the edge");
+        ppd.replace(fullPage, UnequalMarginsA4);
+        QVERIFY(test::writeFile(path(QStringLiteral("margins.ppd")), ppd));
+        const QString name = QStringLiteral("CardScriberMargins%1").arg(getpid());
+        const QString problem2 = queue_.addQueue(name, path(QStringLiteral("margins.ppd")));
+        QVERIFY2(problem2.isEmpty(), qPrintable(problem2));
+        marginQueue_ = name;
+    }
+
+    SheetSource sheetTwo() const
+    {
+        SheetSource source;
+        source.book = &book_;
+        source.currentSheet = 2;
+        source.keyNumberOffset = keyNumberOffsetFor(book_.sheets[2].phoneType);
+        source.sheetPicture = composeSheetPicture(book_.sheets[2]).image;
+        return source;
     }
 
     void cleanupTestCase() { queue_.tearDown(); }
@@ -202,13 +237,8 @@ private slots:
         QVERIFY(printer.isValid());
         QPrinterDevice::prepareA4Portrait(printer);
         QPrinterDevice device(printer);
-        SheetSource source;
-        source.book = &book_;
-        source.currentSheet = 2;
-        source.keyNumberOffset = keyNumberOffsetFor(book_.sheets[2].phoneType);
-        source.sheetPicture = composeSheetPicture(book_.sheets[2]).image;
         const QList<int> before = queue_.jobs();
-        const PrintOutcome outcome = printSheetCopies(device, source, PrintOffset{30, -50}, 1, nullptr);
+        const PrintOutcome outcome = printSheetCopies(device, sheetTwo(), PrintOffset{30, -50}, 1, nullptr);
         QVERIFY2(outcome.ok, qPrintable(outcome.error));
         QCOMPARE(outcome.jobsDone, 1);
         QList<int> added = queue_.jobs();
@@ -262,6 +292,97 @@ private slots:
         QCOMPARE(r.code, 0);
         QVERIFY2(QString::fromUtf8(r.out).split(QLatin1Char('\n')).filter(QRegularExpression(QStringLiteral("^%1(\\t|$)").arg(queue_.name()))).size() == 1,
                  r.out.constData());
+    }
+
+    // The drawing's origin is the corner of the printable area, so the sheet lies on the paper
+    // moved by the left and the top margin.
+    void unequalMarginsMoveThePrintByTheLeftAndTopMargin_data()
+    {
+        QTest::addColumn<bool>("commandLine");
+        QTest::newRow("command line, through CUPS") << true;
+        QTest::newRow("the program's printer") << false;
+    }
+
+    void unequalMarginsMoveThePrintByTheLeftAndTopMargin()
+    {
+        QFETCH(bool, commandLine);
+        int job = 0;
+        if (commandLine) {
+            const test::CliResult r = test::runCli({QStringLiteral("print"), bookPath_, QStringLiteral("--sheet"),
+                                                    QStringLiteral("2"), QStringLiteral("--printer"), marginQueue_,
+                                                    QStringLiteral("--sayu"), QStringLiteral("0"),
+                                                    QStringLiteral("--jyoge"), QStringLiteral("0")});
+            QVERIFY2(r.code == 0, qPrintable(r.err));
+            const QString out = QString::fromUtf8(r.out).trimmed();
+            QVERIFY2(out.startsWith(marginQueue_ + QLatin1Char('-')), qPrintable(out));
+            job = out.mid(marginQueue_.size() + 1).toInt();
+        } else {
+            QPrinter printer(QPrinter::HighResolution);
+            printer.setPrinterName(marginQueue_);
+            QVERIFY(printer.isValid());
+            QPrinterDevice::prepareA4Portrait(printer);
+            QPrinterDevice device(printer);
+            const PrintOutcome outcome = printSheetCopies(device, sheetTwo(), PrintOffset{}, 1, nullptr);
+            QVERIFY2(outcome.ok, qPrintable(outcome.error));
+            QCOMPARE(device.jobIds().size(), 1);
+            job = device.jobIds().first();
+        }
+        const QString pdf = queue_.waitForPdf(job, marginQueue_);
+        QVERIFY2(!pdf.isEmpty(), "the job did not complete into a PDF");
+        const QString problem = misplaced(rasterise(pdf), MarginLeftPixels, MarginTopPixels);
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    }
+
+    // The main window's print, the preview's print and its calibration print all tell the user
+    // when the queue refuses the job, with the printer's name and why.
+    void theProgramReportsARefusedJob_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("シートの印刷") << QStringLiteral("main window");
+        QTest::newRow("印刷(&P)") << QStringLiteral("btnPrint");
+        QTest::newRow("基準点の印刷") << QStringLiteral("btnBasePrint");
+    }
+
+    void theProgramReportsARefusedJob()
+    {
+        QFETCH(QString, command);
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setPrinterName(queue_.name());
+        QVERIFY(printer.isValid());
+        QPrinterDevice::prepareA4Portrait(printer);
+        QPrinterDevice device(printer);
+        test::ScriptedPrintDialogs dialogs;
+        dialogs.answer = PrintChoice{&device, 1};
+        test::ScriptedDesktop scripted;
+        scripted.expect(test::ScriptedDesktop::Kind::Error);
+        Desktop desktop = scripted.desktop();
+        desktop.printDialogs = &dialogs;
+        PrintOffset offset;
+        const QList<int> before = queue_.jobs();
+        queue_.setAccepting(false);
+        if (command == QStringLiteral("main window")) {
+            printSheet(sheetTwo(), offset, desktop);
+        } else {
+            QTemporaryDir work;  // the preview keeps its settings there, not beside the command line's
+            PreviewSetup setup;
+            setup.desktop = desktop;
+            setup.sheet = [this] { return sheetTwo(); };
+            setup.printOffset = &offset;
+            setup.workDir = work.path() + QLatin1Char('/');
+            setup.lockPath = work.filePath(QStringLiteral("QjoyvBeod7.lock"));
+            TfrmPreview preview(std::move(setup));
+            preview.show();
+            preview.findChild<QPushButton*>(command)->click();
+            preview.findChild<QPushButton*>(QStringLiteral("btnClose"))->click();
+        }
+        queue_.setAccepting(true);
+        VERIFY_DESKTOP(scripted);
+        const QString told = scripted.calls.isEmpty() ? QString() : scripted.calls.last().text;
+        QVERIFY2(told.contains(queue_.name()), qPrintable(told));
+        QVERIFY2(told.contains(QStringLiteral("印刷の受け付けが停止されています")), qPrintable(told));
+        QCOMPARE(queue_.jobs(), before);
+        QVERIFY(device.jobIds().isEmpty());
+        QCOMPARE(scripted.busyDepth, 0);
     }
 
     void refusedJobsFail_data()

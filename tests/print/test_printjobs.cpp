@@ -49,6 +49,20 @@ struct Fixture {
     }
 };
 
+// Lets the other print end (or not) when the user is asked whether to try again.
+class OtherPrintEnds : public ScriptedDesktop {
+public:
+    RendererLock* other = nullptr;
+    QList<int> busyDepthWhenAsked;
+    Answer warningOkCancel(const QString& text) override
+    {
+        busyDepthWhenAsked << busyDepth;
+        if (other)
+            other->unlock();
+        return ScriptedDesktop::warningOkCancel(text);
+    }
+};
+
 } // namespace
 
 class TestPrintJobs : public QObject {
@@ -102,10 +116,13 @@ private slots:
         QTest::addColumn<QString>("endError");
         QTest::addColumn<QByteArray>("background");
         QTest::addColumn<int>("aborted");
-        QTest::newRow("refused at the start") << QStringLiteral("no queue") << QString() << QByteArray("p.bmp") << 0;
+        QTest::addColumn<int>("failure");
+        QTest::newRow("refused at the start") << QStringLiteral("no queue") << QString() << QByteArray("p.bmp") << 0
+                                              << int(PrintFailure::Device);
         QTest::newRow("refused when handed over") << QString() << QStringLiteral("printer X refused the job")
-                                                  << QByteArray("p.bmp") << 0;
-        QTest::newRow("error while drawing") << QString() << QString() << QByteArray("/nonexistent/picture.jpg") << 1;
+                                                  << QByteArray("p.bmp") << 0 << int(PrintFailure::Device);
+        QTest::newRow("error while drawing") << QString() << QString() << QByteArray("/nonexistent/picture.jpg") << 1
+                                             << int(PrintFailure::Drawing);
     }
 
     void failuresStopTheCopies()
@@ -114,6 +131,7 @@ private slots:
         QFETCH(QString, endError);
         QFETCH(QByteArray, background);
         QFETCH(int, aborted);
+        QFETCH(int, failure);
         // No composed picture: the renderer reads the file itself, and a missing JPEG is its error.
         Fixture f(background, background.endsWith(".bmp"));
         RecordingDevice device;
@@ -122,6 +140,7 @@ private slots:
         const PrintOutcome outcome = printSheetCopies(device, f.source, PrintOffset{}, 3, nullptr);
         QVERIFY(!outcome.ok);
         QVERIFY(!outcome.error.isEmpty());
+        QCOMPARE(int(outcome.failure), failure);
         if (!beginError.isEmpty())
             QCOMPARE(outcome.error, beginError);
         if (!endError.isEmpty())
@@ -139,20 +158,23 @@ private slots:
         QTest::addColumn<bool>("printerInstalled");
         QTest::addColumn<int>("warningAnswer");  // -1: no warning expected
         QTest::addColumn<bool>("dialogAccepts");
+        QTest::addColumn<QString>("refusal");   // what the printer says when the job is handed over
         QTest::addColumn<QString>("failure");   // the error box expected, if any
         QTest::addColumn<int>("dialogRuns");
         QTest::addColumn<int>("jobs");
         const int none = -1;
         const int ok = int(Answer::Ok);
         const int cancel = int(Answer::Cancel);
-        QTest::newRow("no picture, warning cancelled") << QByteArray() << true << cancel << true << QString() << 0 << 0;
-        QTest::newRow("no picture, dialog cancelled") << QByteArray() << true << ok << false << QString() << 1 << 0;
-        QTest::newRow("no picture, printed") << QByteArray() << true << ok << true << QString() << 1 << 1;
-        QTest::newRow("picture, printed without asking") << QByteArray("p.bmp") << true << none << true << QString() << 1 << 1;
-        QTest::newRow("no printer at all") << QByteArray("p.bmp") << false << none << true
+        QTest::newRow("no picture, warning cancelled") << QByteArray() << true << cancel << true << QString() << QString() << 0 << 0;
+        QTest::newRow("no picture, dialog cancelled") << QByteArray() << true << ok << false << QString() << QString() << 1 << 0;
+        QTest::newRow("no picture, printed") << QByteArray() << true << ok << true << QString() << QString() << 1 << 1;
+        QTest::newRow("picture, printed without asking") << QByteArray("p.bmp") << true << none << true << QString() << QString() << 1 << 1;
+        QTest::newRow("no printer at all") << QByteArray("p.bmp") << false << none << true << QString()
                                            << QStringLiteral("デフォルト プリンタが存在しません") << 0 << 0;
         QTest::newRow("error while drawing") << QByteArray("/nonexistent/picture.jpg") << true << none << true
-                                             << QStringLiteral("画像") << 1 << 0;
+                                             << QString() << QStringLiteral("画像") << 1 << 0;
+        const QString refused = QStringLiteral("プリンタ X が印刷を受け付けませんでした（印刷の受け付けが停止されています）。");
+        QTest::newRow("refused by the printer") << QByteArray("p.bmp") << true << none << true << refused << refused << 1 << 0;
     }
 
     void printSheetCommand()
@@ -161,11 +183,13 @@ private slots:
         QFETCH(bool, printerInstalled);
         QFETCH(int, warningAnswer);
         QFETCH(bool, dialogAccepts);
+        QFETCH(QString, refusal);
         QFETCH(QString, failure);
         QFETCH(int, dialogRuns);
         QFETCH(int, jobs);
         Fixture f(background, background.endsWith(".bmp"));
         RecordingDevice device;
+        device.endError = refusal;
         ScriptedPrintDialogs dialogs;
         dialogs.printerInstalled = printerInstalled;
         if (dialogAccepts)
@@ -174,7 +198,8 @@ private slots:
         if (warningAnswer >= 0)
             scripted.expect(Kind::WarningOkCancel, QStringLiteral("背景画像が有りませんが印刷しますか？"),
                             Answer(warningAnswer));
-        if (!printerInstalled)
+        // The printer's refusal in the error box, an error while drawing in the general one.
+        if (!printerInstalled || !refusal.isEmpty())
             scripted.expect(Kind::Error, failure);
         else if (!failure.isEmpty())
             scripted.expect(Kind::ApplicationError);
@@ -192,7 +217,8 @@ private slots:
         QCOMPARE(scripted.busyDepth, 0);
         if (!failure.isEmpty() && printerInstalled) {
             QVERIFY2(scripted.calls.last().text.contains(failure), qPrintable(scripted.calls.last().text));
-            QCOMPARE(device.aborted, 1);
+            QCOMPARE(device.aborted, refusal.isEmpty() ? 1 : 0);
+            QCOMPARE(device.begun, 1);
         }
         if (jobs) {
             // One job; the copies chosen in the dialog are left to the print service.
@@ -244,6 +270,113 @@ private slots:
         QVERIFY(!printing.isHeld());
         // Free again for the next paint.
         QVERIFY(painting.tryLockFor(0));
+    }
+
+    void printingHoldsTheLockWhileDrawing()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("QjoyvBeod7.lock"));
+        RendererLock printing(path);
+        Fixture f("p.bmp", true);
+        RecordingDevice device;
+        // Every job is drawn and handed over while printing holds the renderer.
+        int handedOver = 0;
+        int lockTaken = 0;
+        device.whileOpen = [&] {
+            ++handedOver;
+            RendererLock other(path);
+            if (other.tryLockFor(0))
+                other.unlock();
+            else
+                ++lockTaken;
+        };
+        int colorIndex = 0;
+        QVERIFY(printSheetCopies(device, f.source, PrintOffset{}, 2, &printing).ok);
+        QVERIFY(printCalibrationCopies(device, PrintOffset{}, 1, colorIndex, &printing).ok);
+        QVERIFY(printSheetJob(device, f.source, PrintOffset{}, &printing).ok);
+        QCOMPARE(handedOver, 4);
+        QCOMPARE(lockTaken, 4);
+        QVERIFY(!printing.isHeld());
+    }
+
+    void printingGivesUpWhileAnotherHoldsTheRenderer_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("sheet, one job per copy") << 0;
+        QTest::newRow("calibration cross") << 1;
+        QTest::newRow("sheet, one job") << 2;
+    }
+
+    void printingGivesUpWhileAnotherHoldsTheRenderer()
+    {
+        QFETCH(int, kind);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("QjoyvBeod7.lock"));
+        RendererLock other(path);
+        RendererLock printing(path);
+        QVERIFY(other.tryLockFor(0));
+        Fixture f("p.bmp", true);
+        RecordingDevice device;
+        int colorIndex = 0;
+        const PrintOutcome outcome = kind == 0   ? printSheetCopies(device, f.source, PrintOffset{}, 2, &printing)
+                                     : kind == 1 ? printCalibrationCopies(device, PrintOffset{}, 2, colorIndex, &printing)
+                                                 : printSheetJob(device, f.source, PrintOffset{}, &printing);
+        QVERIFY(!outcome.ok);
+        QCOMPARE(outcome.failure, PrintFailure::RendererBusy);
+        QCOMPARE(outcome.error, RendererBusyMessage);
+        // Nothing begun, so nothing to abandon, and the next cross keeps its colour.
+        QCOMPARE(device.begun, 0);
+        QCOMPARE(colorIndex, 0);
+        QVERIFY(!printing.isHeld());
+        QVERIFY(other.isHeld());
+    }
+
+    void busyRendererLetsTheUserTryAgain_data()
+    {
+        QTest::addColumn<QList<int>>("answers");  // to the question, in order
+        QTest::addColumn<bool>("otherEnds");       // the other print ends while the user is asked
+        QTest::addColumn<int>("jobs");
+        QTest::newRow("the other print ended, tried again") << QList<int>{int(Answer::Ok)} << true << 2;
+        QTest::newRow("given up") << QList<int>{int(Answer::Cancel)} << false << 0;
+        QTest::newRow("still busy, given up the second time")
+            << QList<int>{int(Answer::Ok), int(Answer::Cancel)} << false << 0;
+    }
+
+    void busyRendererLetsTheUserTryAgain()
+    {
+        QFETCH(QList<int>, answers);
+        QFETCH(bool, otherEnds);
+        QFETCH(int, jobs);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("QjoyvBeod7.lock"));
+        RendererLock other(path);
+        RendererLock printing(path);
+        QVERIFY(other.tryLockFor(0));
+        Fixture f("p.bmp", true);
+        RecordingDevice device;
+        ScriptedPrintDialogs dialogs;
+        dialogs.answer = PrintChoice{&device, 2};
+        OtherPrintEnds scripted;
+        if (otherEnds)
+            scripted.other = &other;
+        for (int answer : answers)
+            scripted.expect(Kind::WarningOkCancel, QStringLiteral("ほかの印刷が終わっていないため、印刷できませんでした。\nもう一度試しますか？"),
+                            Answer(answer));
+        Desktop desktop = scripted.desktop();
+        desktop.printDialogs = &dialogs;
+        PrintRequest request;
+        request.source = f.source;
+        request.jobPerCopy = true;
+        request.lock = &printing;
+        runPrintCommand(request, desktop);
+        VERIFY_DESKTOP(scripted);
+        QCOMPARE(dialogs.runs, 1);
+        QCOMPARE(device.jobs.size(), jobs);
+        // The busy pointer during every wait, the normal one while the user is asked.
+        QCOMPARE(scripted.busyCalls, int(answers.size()) + (otherEnds ? 1 : 0));
+        QCOMPARE(scripted.busyDepth, 0);
+        QCOMPARE(scripted.busyDepthWhenAsked, QList<int>(answers.size(), 0));
+        QVERIFY(!printing.isHeld());
     }
 
     void lockDiesWithItsHolder()
