@@ -1,10 +1,13 @@
 #include "picturefile.h"
 
 #include "bmpstructure.h"
+#include "model/fileerror.h"
 
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+#include <cerrno>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
@@ -324,8 +327,10 @@ bool openRegularFile(const QString& path, QFile& file, QByteArray& data, QString
         return false;
     }
     file.setFileName(path);
+    errno = 0;
     if (!file.open(QIODevice::ReadOnly)) {
-        message = QStringLiteral("画像ファイルを開けません（%1）。").arg(file.errorString());
+        // Qt's own text is English; the system's reason in the program's words.
+        message = QStringLiteral("画像ファイルを開けません（%1）。").arg(systemErrorText(errno ? errno : EACCES));
         return false;
     }
     const qint64 size = file.size();
