@@ -267,8 +267,12 @@ private:
         if (!cell(ListColumn::Name).isEmpty() || !trimmed(cell(ListColumn::Type)).isEmpty())
             return fault(cell(ListColumn::Name).isEmpty() ? ListColumn::Type : ListColumn::Name,
                          QStringLiteral("キーの行にはシート名と電話機種類を書けません（シートの行に書きます）"));
+        // A line the key already holds is taken whatever its length: the key may be set in a font
+        // smaller than the size list's, and a list written from this book must read back into it.
+        const KeyCell& held = book_.sheets[sheet].keys[*key];
         for (ListColumn c : {ListColumn::Line1, ListColumn::Line2}) {
-            if (cell(c).size() > ListKeyLineMaxBytes)
+            const QByteArray& heldLine = c == ListColumn::Line1 ? held.line1 : held.line2;
+            if (cell(c).size() > ListKeyLineMaxBytes && cell(c) != heldLine)
                 return fault(c, QStringLiteral("キーの1行は%1バイトまでです（%2バイトあります）")
                                     .arg(ListKeyLineMaxBytes)
                                     .arg(cell(c).size()));

@@ -77,6 +77,7 @@ private slots:
     void roundTripIntoAFreshBook_data();
     void roundTripIntoAFreshBook();
     void importingTwiceChangesNothingTheSecondTime();
+    void aLongLineTheKeyHoldsReadsBack();
 };
 
 void TestSheetListCsv::filesAsTheyAreWritten_data()
@@ -333,6 +334,29 @@ void TestSheetListCsv::importingTwiceChangesNothingTheSecondTime()
     const SheetBook once = book;
     QVERIFY(!importSheetList(file, book));
     QVERIFY(book == once);
+}
+
+// A key set in a small font may hold a line longer than the list lets a new line be; the list
+// written from that book reads back into it, and a changed line of that length is still refused.
+void TestSheetListCsv::aLongLineTheKeyHoldsReadsBack()
+{
+    SheetBook book = freshBook();
+    book.sheets[2].keys[4].fontSize = 6;
+    book.sheets[2].keys[4].line1 = sjis("ABCDEFGHIJKLMNOP");
+    const QByteArray list = sheetListBytes(book, ListEncoding::Cp932).bytes;
+    QVERIFY(list.contains("ABCDEFGHIJKLMNOP"));
+
+    SheetBook same = book;
+    QVERIFY(!importSheetList(list, same));
+    QVERIFY(same == book);
+
+    SheetBook changed = book;
+    QByteArray edited = list;
+    edited.replace("ABCDEFGHIJKLMNOP", "ABCDEFGHIJKLMNOQ");
+    const auto error = importSheetList(edited, changed);
+    QVERIFY(error);
+    QCOMPARE(error->column, static_cast<int>(ListColumn::Line1));
+    QVERIFY(changed == book);
 }
 
 QTEST_APPLESS_MAIN(TestSheetListCsv)
