@@ -221,7 +221,7 @@ QByteArray bmpFile(const BmpSpec& spec)
                 row[x / perByte] = char(quint8(row[x / perByte]) | quint8(v << shift));
             } else {
                 for (int i = 0; i < spec.bits / 8; ++i)
-                    row[x * (spec.bits / 8) + i] = char((v >> (8 * i)) & 0xFF);
+                    row[x * (spec.bits / 8) + i] = char((quint64(v) >> (8 * i)) & 0xFF);  // 64-bit pixels too
             }
         }
     }
