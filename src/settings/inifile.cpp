@@ -227,6 +227,10 @@ void IniFile::setValue(const QString& section, const QString& key, const QString
         if (lines_[i].kind == Line::Key)
             insertAt = i + 1;
     endLine(lines_[insertAt - 1]);
+    // A bare CR before an empty LF line would read back as one CR LF: the two lines would be one.
+    if (line.ending == "\r" && insertAt < lines_.size() && lines_[insertAt].raw.isEmpty()
+        && lines_[insertAt].ending == "\n")
+        line.ending = "\r\n";
     lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(insertAt), line);
 }
 
