@@ -161,7 +161,7 @@ QByteArray jpegBytes(JpegKind kind, int w, int h, QRgb colour, bool progressive 
 
 // A bitmap file of any header kind. Pixels are given raw: a palette index for up to 8 bits, the
 // stored 16- or 32-bit value, or 0xRRGGBB for 24 bits.
-struct BmpSpec {
+struct BmpLayout {
     int infoSize = 40;           // 12 (OS/2 1.x), 16..64 (OS/2 2.x), 40, 52, 56, 108, 124
     int bits = 8;
     quint32 compression = 0;
@@ -173,55 +173,55 @@ struct BmpSpec {
     std::function<quint32(int, int)> pixel;
 };
 
-QByteArray bmpFile(const BmpSpec& spec)
+QByteArray bmpFile(const BmpLayout& layout)
 {
-    const int entry = spec.infoSize == 12 ? 3 : 4;
-    const bool masksAfter = spec.infoSize == 40 && (spec.compression == 3 || spec.compression == 6);
-    const int paletteStart = 14 + spec.infoSize + (masksAfter ? int(spec.masks.size()) * 4 : 0);
-    const int offset = paletteStart + int(spec.palette.size()) * entry;
-    const int rowBytes = (spec.width * spec.bits + 31) / 32 * 4;
-    QByteArray b(offset + rowBytes * spec.height, '\0');
+    const int entry = layout.infoSize == 12 ? 3 : 4;
+    const bool masksAfter = layout.infoSize == 40 && (layout.compression == 3 || layout.compression == 6);
+    const int paletteStart = 14 + layout.infoSize + (masksAfter ? int(layout.masks.size()) * 4 : 0);
+    const int offset = paletteStart + int(layout.palette.size()) * entry;
+    const int rowBytes = (layout.width * layout.bits + 31) / 32 * 4;
+    QByteArray b(offset + rowBytes * layout.height, '\0');
     b[0] = 'B';
     b[1] = 'M';
     put32(b, 2, int(b.size()));
     put32(b, 10, offset);
-    put32(b, 14, spec.infoSize);
-    if (spec.infoSize == 12) {
-        put16(b, 18, spec.width);
-        put16(b, 20, spec.height);
+    put32(b, 14, layout.infoSize);
+    if (layout.infoSize == 12) {
+        put16(b, 18, layout.width);
+        put16(b, 20, layout.height);
         put16(b, 22, 1);
-        put16(b, 24, spec.bits);
+        put16(b, 24, layout.bits);
     } else {
-        put32(b, 18, spec.width);
-        put32(b, 22, spec.height);
+        put32(b, 18, layout.width);
+        put32(b, 22, layout.height);
         put16(b, 26, 1);
-        put16(b, 28, spec.bits);
-        if (spec.infoSize >= 20)
-            put32(b, 30, qint32(spec.compression));
-        if (spec.infoSize >= 36)
-            put32(b, 46, spec.declaredColours);
+        put16(b, 28, layout.bits);
+        if (layout.infoSize >= 20)
+            put32(b, 30, qint32(layout.compression));
+        if (layout.infoSize >= 36)
+            put32(b, 46, layout.declaredColours);
     }
-    if (masksAfter || spec.infoSize >= 52) {
-        for (size_t i = 0; i < spec.masks.size() && (masksAfter || 54 + 4 * int(i) < 14 + spec.infoSize); ++i)
-            put32(b, 54 + 4 * int(i), qint32(spec.masks[i]));
+    if (masksAfter || layout.infoSize >= 52) {
+        for (size_t i = 0; i < layout.masks.size() && (masksAfter || 54 + 4 * int(i) < 14 + layout.infoSize); ++i)
+            put32(b, 54 + 4 * int(i), qint32(layout.masks[i]));
     }
-    for (size_t i = 0; i < spec.palette.size(); ++i) {
+    for (size_t i = 0; i < layout.palette.size(); ++i) {
         const int at = paletteStart + entry * int(i);
-        b[at] = char(qBlue(spec.palette[i]));
-        b[at + 1] = char(qGreen(spec.palette[i]));
-        b[at + 2] = char(qRed(spec.palette[i]));
+        b[at] = char(qBlue(layout.palette[i]));
+        b[at + 1] = char(qGreen(layout.palette[i]));
+        b[at + 2] = char(qRed(layout.palette[i]));
     }
-    for (int y = 0; y < spec.height; ++y) {
-        char* row = b.data() + offset + (spec.height - 1 - y) * rowBytes;
-        for (int x = 0; x < spec.width; ++x) {
-            const quint32 v = spec.pixel(x, y);
-            if (spec.bits <= 8) {
-                const int perByte = 8 / spec.bits;
-                const int shift = (perByte - 1 - x % perByte) * spec.bits;
+    for (int y = 0; y < layout.height; ++y) {
+        char* row = b.data() + offset + (layout.height - 1 - y) * rowBytes;
+        for (int x = 0; x < layout.width; ++x) {
+            const quint32 v = layout.pixel(x, y);
+            if (layout.bits <= 8) {
+                const int perByte = 8 / layout.bits;
+                const int shift = (perByte - 1 - x % perByte) * layout.bits;
                 row[x / perByte] = char(quint8(row[x / perByte]) | quint8(v << shift));
             } else {
-                for (int i = 0; i < spec.bits / 8; ++i)
-                    row[x * (spec.bits / 8) + i] = char((quint64(v) >> (8 * i)) & 0xFF);  // 64-bit pixels too
+                for (int i = 0; i < layout.bits / 8; ++i)
+                    row[x * (layout.bits / 8) + i] = char((quint64(v) >> (8 * i)) & 0xFF);  // 64-bit pixels too
             }
         }
     }
@@ -386,17 +386,17 @@ private slots:
         QFETCH(std::vector<quint32>, masks);
         QFETCH(quint32, raw);
         QFETCH(QRgb, expected);
-        BmpSpec spec;
-        spec.infoSize = infoSize;
-        spec.bits = bits;
-        spec.compression = quint32(compression);
-        spec.masks = masks;
-        spec.width = 3;
-        spec.height = 2;
+        BmpLayout layout;
+        layout.infoSize = infoSize;
+        layout.bits = bits;
+        layout.compression = quint32(compression);
+        layout.masks = masks;
+        layout.width = 3;
+        layout.height = 2;
         // Black beside the pixel under test, so a shifted row shows.
-        spec.pixel = [raw](int x, int y) { return x == 1 && y == 0 ? raw : 0u; };
+        layout.pixel = [raw](int x, int y) { return x == 1 && y == 0 ? raw : 0u; };
         const QString file = path(QStringLiteral("fields%1.bmp").arg(QTest::currentDataTag()).remove(u' '));
-        QVERIFY(writeFile(file, bmpFile(spec)));
+        QVERIFY(writeFile(file, bmpFile(layout)));
         const PictureFile picture = readPictureFile(file);
         QVERIFY2(picture.error.isEmpty(), qPrintable(picture.error));
         QCOMPARE(picture.image.size(), QSize(3, 2));
@@ -432,22 +432,22 @@ private slots:
         QFETCH(int, bits);
         QFETCH(int, entries);
         QFETCH(int, declared);
-        BmpSpec spec;
-        spec.infoSize = infoSize;
-        spec.bits = bits;
-        spec.palette = rainbow(entries);
-        spec.declaredColours = declared;
-        spec.width = 19;  // odd, to exercise the row padding
-        spec.height = 5;
-        spec.pixel = [entries](int x, int y) { return quint32((x * 3 + y * 5) % entries); };
+        BmpLayout layout;
+        layout.infoSize = infoSize;
+        layout.bits = bits;
+        layout.palette = rainbow(entries);
+        layout.declaredColours = declared;
+        layout.width = 19;  // odd, to exercise the row padding
+        layout.height = 5;
+        layout.pixel = [entries](int x, int y) { return quint32((x * 3 + y * 5) % entries); };
         const QString file = path(QStringLiteral("palette.bmp"));
-        QVERIFY(writeFile(file, bmpFile(spec)));
+        QVERIFY(writeFile(file, bmpFile(layout)));
         const PictureFile picture = readPictureFile(file);
         QVERIFY2(picture.error.isEmpty(), qPrintable(picture.error));
         QCOMPARE(picture.image.size(), QSize(19, 5));
         for (int y = 0; y < 5; ++y)
             for (int x = 0; x < 19; ++x)
-                QCOMPARE(QColor(picture.image.pixel(x, y)), QColor(spec.palette[spec.pixel(x, y)]));
+                QCOMPARE(QColor(picture.image.pixel(x, y)), QColor(layout.palette[layout.pixel(x, y)]));
     }
 
     // Kinds the reader cannot show in their true colours are refused, with the reason in Japanese.
@@ -455,39 +455,39 @@ private slots:
     {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("reason");
-        BmpSpec spec;
-        spec.bits = 16;
-        spec.compression = 3;
-        spec.width = 2;
-        spec.height = 2;
-        spec.pixel = [](int, int) { return 0u; };
-        spec.masks = {0xF0F0, 0x0F00, 0x000F};
-        QTest::newRow("mask with a gap") << bmpFile(spec) << "色マスク";
-        spec.masks = {0xFF00, 0x0FF0, 0x000F};
-        QTest::newRow("masks overlapping") << bmpFile(spec) << "色マスク";
-        spec.masks = {0x1F0000, 0x07E0, 0x001F};
-        QTest::newRow("mask beyond 16 bits") << bmpFile(spec) << "色マスク";
-        spec.masks.clear();
-        spec.infoSize = 64;
-        spec.bits = 1;
-        spec.palette = rainbow(2);
-        QTest::newRow("OS/2 2.x, Huffman coded") << bmpFile(spec) << "圧縮方式 3";
-        spec.infoSize = 40;
-        spec.compression = 4;
-        spec.bits = 24;
-        spec.palette.clear();
-        QTest::newRow("JPEG inside a bitmap") << bmpFile(spec) << "圧縮方式 4";
-        spec.compression = 0;
-        spec.infoSize = 100;
-        QTest::newRow("header of 100 bytes") << bmpFile(spec) << "ヘッダの長さ 100";
-        spec.infoSize = 40;
-        spec.bits = 64;
-        QTest::newRow("64-bit pixels") << bmpFile(spec) << "64 ビット";
-        spec.bits = 8;
-        spec.palette = rainbow(4);
-        spec.declaredColours = 4;
-        spec.pixel = [](int x, int) { return quint32(x * 4); };
-        QTest::newRow("index beyond the palette") << bmpFile(spec) << "パレットにない";
+        BmpLayout layout;
+        layout.bits = 16;
+        layout.compression = 3;
+        layout.width = 2;
+        layout.height = 2;
+        layout.pixel = [](int, int) { return 0u; };
+        layout.masks = {0xF0F0, 0x0F00, 0x000F};
+        QTest::newRow("mask with a gap") << bmpFile(layout) << "色マスク";
+        layout.masks = {0xFF00, 0x0FF0, 0x000F};
+        QTest::newRow("masks overlapping") << bmpFile(layout) << "色マスク";
+        layout.masks = {0x1F0000, 0x07E0, 0x001F};
+        QTest::newRow("mask beyond 16 bits") << bmpFile(layout) << "色マスク";
+        layout.masks.clear();
+        layout.infoSize = 64;
+        layout.bits = 1;
+        layout.palette = rainbow(2);
+        QTest::newRow("OS/2 2.x, Huffman coded") << bmpFile(layout) << "圧縮方式 3";
+        layout.infoSize = 40;
+        layout.compression = 4;
+        layout.bits = 24;
+        layout.palette.clear();
+        QTest::newRow("JPEG inside a bitmap") << bmpFile(layout) << "圧縮方式 4";
+        layout.compression = 0;
+        layout.infoSize = 100;
+        QTest::newRow("header of 100 bytes") << bmpFile(layout) << "ヘッダの長さ 100";
+        layout.infoSize = 40;
+        layout.bits = 64;
+        QTest::newRow("64-bit pixels") << bmpFile(layout) << "64 ビット";
+        layout.bits = 8;
+        layout.palette = rainbow(4);
+        layout.declaredColours = 4;
+        layout.pixel = [](int x, int) { return quint32(x * 4); };
+        QTest::newRow("index beyond the palette") << bmpFile(layout) << "パレットにない";
     }
 
     void bitmapsRefused()
