@@ -137,19 +137,27 @@ QPaintDevice* CupsDevice::beginJob(const QString& title, QString* error)
         return nullptr;
     title_ = title;
     aborted_ = false;
-    buffer_.close();
-    buffer_.setData(QByteArray());
-    buffer_.open(QIODevice::WriteOnly);
-    writer_ = std::make_unique<QPdfWriter>(&buffer_);
-    writer_->setCreator(title);
-    writer_->setTitle(title);
-    writer_->setResolution(geometry_.dpi);
     // The PDF page is the whole sheet of paper; its paint origin is put where the printer's
     // printable area begins, which is where the drawing expects its origin.
-    writer_->setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-                                       QMarginsF(geometry_.marginsMm.left(), geometry_.marginsMm.top(), 0, 0),
-                                       QPageLayout::Millimeter));
-    return writer_.get();
+    return &startPdfJob(buffer_, writer_, title, geometry_.dpi,
+                        QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                    QMarginsF(geometry_.marginsMm.left(), geometry_.marginsMm.top(), 0, 0),
+                                    QPageLayout::Millimeter));
+}
+
+QPdfWriter& startPdfJob(QBuffer& buffer, std::unique_ptr<QPdfWriter>& writer, const QString& title, int dpi,
+                        const QPageLayout& layout)
+{
+    writer.reset();
+    buffer.close();
+    buffer.setData(QByteArray());
+    buffer.open(QIODevice::WriteOnly);
+    writer = std::make_unique<QPdfWriter>(&buffer);
+    writer->setCreator(title);
+    writer->setTitle(title);
+    writer->setResolution(dpi);
+    writer->setPageLayout(layout);
+    return *writer;
 }
 
 void CupsDevice::abortJob()

@@ -11,6 +11,7 @@
 #include <memory>
 #include <utility>
 
+class QPageLayout;
 class QPdfWriter;
 
 namespace cs {
@@ -27,6 +28,11 @@ bool listPrintQueues(QList<PrintQueue>& queues, QString* error);
 
 // Options of a job as CUPS names them ("copies", "media", a driver's own option...).
 using JobOptions = QList<std::pair<QByteArray, QByteArray>>;
+
+// Empties the buffer and starts a PDF job in it, titled and laid out as given; the writer is the
+// page the job is drawn on until it is reset.
+QPdfWriter& startPdfJob(QBuffer& buffer, std::unique_ptr<QPdfWriter>& writer, const QString& title, int dpi,
+                        const QPageLayout& layout);
 
 // Hands a PDF to a CUPS queue as one job. The job number, or 0 with *error naming the printer and
 // why it refused (in Japanese; the scheduler's own words go to standard error).

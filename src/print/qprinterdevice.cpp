@@ -52,15 +52,7 @@ QPaintDevice* QPrinterDevice::beginJob(const QString& title, QString* error)
     if (!toQueue_)
         return &printer_;
     // The same page as the printer's own: its paper, margins and resolution.
-    buffer_.close();
-    buffer_.setData(QByteArray());
-    buffer_.open(QIODevice::WriteOnly);
-    writer_ = std::make_unique<QPdfWriter>(&buffer_);
-    writer_->setCreator(title);
-    writer_->setTitle(title);
-    writer_->setResolution(printer_.resolution());
-    writer_->setPageLayout(printer_.pageLayout());
-    return writer_.get();
+    return &startPdfJob(buffer_, writer_, title, printer_.resolution(), printer_.pageLayout());
 }
 
 JobOptions QPrinterDevice::jobOptions() const
