@@ -1,7 +1,5 @@
 #include "clipboard.h"
 
-#include <optional>
-
 namespace cs {
 namespace {
 
@@ -14,33 +12,6 @@ void copyFormatFields(KeyCell& to, const KeyCell& from)
     to.fontName = from.fontName;
     to.fontStyle = from.fontStyle;
     to.fontSize = from.fontSize;
-}
-
-constexpr UndoKinds KeyKinds = UndoKind::FontName | UndoKind::FontSize | UndoKind::FontStyle | UndoKind::TextColor
-                               | UndoKind::BackColor | UndoKind::Text | UndoKind::Alignment | UndoKind::Layout;
-
-// The fields of the given kinds, from one key record to another: how an attribute change keeps its
-// old value and how Undo puts it back.
-void copyKindFields(KeyCell& to, const KeyCell& from, UndoKinds kinds)
-{
-    if (kinds & UndoKind::BackColor)
-        to.backColor = from.backColor;
-    if (kinds & UndoKind::FontName)
-        to.fontName = from.fontName;
-    if (kinds & UndoKind::FontSize)
-        to.fontSize = from.fontSize;
-    if (kinds & UndoKind::FontStyle)
-        to.fontStyle = from.fontStyle;
-    if (kinds & UndoKind::TextColor)
-        to.textColor = from.textColor;
-    if (kinds & UndoKind::Text) {
-        to.line1 = from.line1;
-        to.line2 = from.line2;
-    }
-    if (kinds & UndoKind::Alignment)
-        to.alignment = from.alignment;
-    if (kinds & UndoKind::Layout)
-        to.layout = from.layout;
 }
 
 } // namespace
@@ -59,9 +30,8 @@ KeyCell defaultKey()
 }
 
 void KeyClipboard::setAvailability(std::optional<bool> paste, std::optional<bool> formatPaste,
-                                   std::optional<bool> pasteAll, std::optional<bool> deselect, std::optional<bool> undo)
+                                   std::optional<bool> pasteAll, std::optional<bool> deselect)
 {
-    ++changes_;
     const EditAvailability before = available_;
     if (paste)
         available_.paste = *paste;
@@ -71,99 +41,94 @@ void KeyClipboard::setAvailability(std::optional<bool> paste, std::optional<bool
         available_.pasteAll = *pasteAll;
     if (deselect)
         available_.deselect = *deselect;
-    if (undo)
-        available_.undo = *undo;
-    if (availabilityChanged_ && !(before == available_))
-        availabilityChanged_(available_);
+    available_.undo = history_.canUndo();
+    available_.redo = history_.canRedo();
+    if (!(before == available_))
+        events_.editAvailabilityChanged(available_);
 }
 
-void KeyClipboard::rememberUndoKey()
+void KeyClipboard::pushKeyChange(UndoKinds kinds)
 {
-    undoSheet_ = doc_.state.currentSheet;
-    undoKey_ = doc_.state.currentKey;
-    undoKeyOffset_ = doc_.state.keyNumberOffset;
+    history_.push(std::make_unique<KeyChange>(doc_.state, kinds, selectedKey(doc_.book, doc_.state)));
 }
 
-KeyCell& KeyClipboard::undoTarget()
+void KeyClipboard::showSelectedKey()
 {
-    return doc_.book.sheets[undoSheet_].keys[undoKey_ - undoKeyOffset_];
-}
-
-void KeyClipboard::redrawUndoKey()
-{
-    if (!undoSheetShown())
-        return;
-    showKey(undoKey_);
-    call(display_.showSelection);
+    events_.redrawKey(doc_.state.currentKey);
+    events_.redrawSelection();
 }
 
 void KeyClipboard::copyKey(KeyCopyMode mode)
 {
     keyCopyMode_ = mode;
-    copyBuffer_[1] = selectedKey(doc_.book, doc_.state);
-    setAvailability(true, false, false, true, false);
+    KeyCell& key = selectedKey(doc_.book, doc_.state);
+    copyBuffer_[1] = key;
     if (mode == KeyCopyMode::Cut) {
-        rememberUndoKey();
-        undoBuffer_[1] = selectedKey(doc_.book, doc_.state);
-        selectedKey(doc_.book, doc_.state) = defaultKey();
-        showKey(doc_.state.currentKey);
-        call(display_.showSelection);
-        setAvailability({}, {}, {}, {}, true);
+        pushKeyChange(UndoKind::WholeKey);
+        const bool written = !(key == defaultKey());
+        key = defaultKey();
+        showSelectedKey();
+        if (written)
+            events_.bookWritten();
     }
     allCopyMode_ = AllCopyMode::None;
     formatCopied_ = false;
-    undoKinds_ = 0;
+    setAvailability(true, false, false, true);
 }
 
 void KeyClipboard::pasteKey()
 {
-    rememberUndoKey();
-    undoBuffer_[1] = selectedKey(doc_.book, doc_.state);
-    selectedKey(doc_.book, doc_.state) = copyBuffer_[1];
-    setAvailability({}, {}, {}, {}, true);
-    showKey(doc_.state.currentKey);
-    call(display_.showSelection);
+    KeyCell& key = selectedKey(doc_.book, doc_.state);
+    pushKeyChange(UndoKind::WholeKey);
+    const bool written = !(key == copyBuffer_[1]);
+    key = copyBuffer_[1];
+    setAvailability({}, {}, {}, {});
+    showSelectedKey();
+    if (written)
+        events_.bookWritten();
 }
 
 void KeyClipboard::copyAllKeys(AllCopyMode mode)
 {
     Sheet& sheet = doc_.sheet();
     copiedPhoneType_ = sheet.phoneType;
+    if (mode == AllCopyMode::CutAll)
+        history_.push(std::make_unique<SheetKeysChange>(doc_.state.currentSheet, sheet));
+    bool written = false;
     for (int k = 1; k <= KeyCount; ++k) {
         copyBuffer_[k] = sheet.keys[k];
         if (mode == AllCopyMode::CutAll) {
-            rememberUndoKey();
-            undoBuffer_[k] = sheet.keys[k];
+            written = written || !(sheet.keys[k] == defaultKey());
             sheet.keys[k] = defaultKey();
-            showKey(k);
+            events_.redrawKey(k);
         }
     }
-    if (mode == AllCopyMode::CutAll)
-        undoPhoneType_ = sheet.phoneType;
     keyCopyMode_ = KeyCopyMode::None;
     formatCopied_ = false;
-    undoKinds_ = 0;
     allCopyMode_ = mode;
-    setAvailability(false, false, true, true, mode == AllCopyMode::CutAll);
-    call(display_.showSelection);
+    setAvailability(false, false, true, true);
+    events_.redrawSelection();
+    if (written)
+        events_.bookWritten();
 }
 
 void KeyClipboard::pasteAllKeys()
 {
     Sheet& sheet = doc_.sheet();
-    undoSheet_ = doc_.state.currentSheet;
-    undoPhoneType_ = sheet.phoneType;
-    for (int k = 1; k <= KeyCount; ++k)
-        undoBuffer_[k] = sheet.keys[k];
+    history_.push(std::make_unique<SheetKeysChange>(doc_.state.currentSheet, sheet));
+    bool written = sheet.phoneType != copiedPhoneType_;
     sheet.phoneType = copiedPhoneType_;
-    call(display_.showSheetHeader);
+    events_.redrawSheetHeader();
     for (int k = 1; k <= KeyCount; ++k) {
+        written = written || !(sheet.keys[k] == copyBuffer_[k]);
         sheet.keys[k] = copyBuffer_[k];
         if (isPositionVisible(sheet.phoneType, k))
-            showKey(k);
+            events_.redrawKey(k);
     }
-    call(display_.showSelection);
-    setAvailability({}, {}, {}, {}, true);
+    events_.redrawSelection();
+    setAvailability({}, {}, {}, {});
+    if (written)
+        events_.bookWritten();
 }
 
 void KeyClipboard::copyFormat()
@@ -172,113 +137,72 @@ void KeyClipboard::copyFormat()
     copyFormatFields(copyBuffer_[1], selectedKey(doc_.book, doc_.state));
     keyCopyMode_ = KeyCopyMode::None;
     allCopyMode_ = AllCopyMode::None;
-    undoKinds_ = 0;
-    setAvailability(false, true, false, true, false);
+    setAvailability(false, true, false, true);
 }
 
 void KeyClipboard::pasteFormat()
 {
-    rememberUndoKey();
-    undoBuffer_[1] = selectedKey(doc_.book, doc_.state);
-    copyFormatFields(selectedKey(doc_.book, doc_.state), copyBuffer_[1]);
-    setAvailability({}, {}, {}, {}, true);
-    showKey(doc_.state.currentKey);
-    call(display_.showSelection);
+    KeyCell& key = selectedKey(doc_.book, doc_.state);
+    pushKeyChange(UndoKind::Format);
+    const KeyCell before = key;
+    copyFormatFields(key, copyBuffer_[1]);
+    setAvailability({}, {}, {}, {});
+    showSelectedKey();
+    if (!(key == before))
+        events_.bookWritten();
 }
 
-void KeyClipboard::endCopyModes(UndoKinds kinds)
+void KeyClipboard::endCopyModes()
 {
-    if (!(kinds & UndoKind::WholeBook))
-        bookBefore_.reset();
     keyCopyMode_ = KeyCopyMode::None;
     allCopyMode_ = AllCopyMode::None;
     formatCopied_ = false;
-    undoKinds_ = kinds;
 }
 
 void KeyClipboard::clearClipboard()
 {
-    endCopyModes(0);
-    setAvailability(false, false, false, false, false);
+    endCopyModes();
+    setAvailability(false, false, false, false);
 }
 
-void KeyClipboard::recordKeyUndo(UndoKinds kinds, const KeyCell& oldValues)
+void KeyClipboard::reset()
 {
-    endCopyModes(kinds);
-    rememberUndoKey();
-    copyKindFields(copyBuffer_[1], oldValues, kinds);
-    setAvailability(false, false, false, false, true);
-}
-
-void KeyClipboard::recordFixedUndo(UndoKinds kinds, const FixedLabel& oldValues)
-{
-    endCopyModes(kinds);
-    undoSheet_ = doc_.state.currentSheet;
-    fixedUndoSheet_ = doc_.state.currentSheet;
-    fixedUndoLabel_ = doc_.state.currentFixedLabel;
-    fixedUndoValues_ = oldValues;
-    // Nothing a paste could write would be restored by Undo now, so no paste is offered.
-    setAvailability(false, false, false, false, true);
+    history_.clear();
+    clearClipboard();
 }
 
 void KeyClipboard::undo()
 {
-    Sheet& sheet = doc_.book.sheets[undoSheet_];
-    const bool shown = undoSheetShown();
+    history_.undo(doc_, events_);
+    setAvailability({}, {}, {}, {});
+}
 
-    if (keyCopyMode_ != KeyCopyMode::None) {
-        undoTarget() = undoBuffer_[1];
-        redrawUndoKey();
-    }
-    if (allCopyMode_ != AllCopyMode::None) {
-        sheet.phoneType = undoPhoneType_;
-        if (shown)
-            call(display_.showSheetHeader);
-        for (int k = 1; k <= KeyCount; ++k) {
-            sheet.keys[k] = undoBuffer_[k];
-            if (shown && isPositionVisible(sheet.phoneType, k))
-                showKey(k);
-        }
-        if (shown)
-            call(display_.showSelection);
-    }
-    if (formatCopied_) {
-        copyFormatFields(undoTarget(), undoBuffer_[1]);
-        redrawUndoKey();
-    }
-    if (undoKinds_ & KeyKinds) {
-        copyKindFields(undoTarget(), copyBuffer_[1], undoKinds_);
-        redrawUndoKey();
-    }
-    constexpr UndoKinds fixedKinds =
-        UndoKind::FixedFontName | UndoKind::FixedFontSize | UndoKind::FixedFontStyle | UndoKind::FixedTextColor;
-    if (undoKinds_ & fixedKinds) {
-        FixedLabel& label = doc_.book.sheets[fixedUndoSheet_].fixedLabels[fixedUndoLabel_];
-        if (undoKinds_ & UndoKind::FixedTextColor)
-            label.textColor = fixedUndoValues_.textColor;
-        if (undoKinds_ & UndoKind::FixedFontName)
-            label.fontName = fixedUndoValues_.fontName;
-        if (undoKinds_ & UndoKind::FixedFontStyle)
-            label.fontStyle = fixedUndoValues_.fontStyle;
-        if (undoKinds_ & UndoKind::FixedFontSize)
-            label.fontSize = fixedUndoValues_.fontSize;
-        if (fixedUndoSheet_ == doc_.state.currentSheet) {
-            call(display_.showFixedLabels);
-            call(display_.showSelection);
-        }
-    }
-    if ((undoKinds_ & UndoKind::WholeBook) && bookBefore_) {
-        doc_.book = *bookBefore_;
-        call(display_.showWholeSheet);
-    }
-    setAvailability({}, {}, {}, {}, false);
+void KeyClipboard::redo()
+{
+    history_.redo(doc_, events_);
+    setAvailability({}, {}, {}, {});
+}
+
+void KeyClipboard::recordKeyUndo(UndoKinds kinds, const KeyCell& oldValues)
+{
+    endCopyModes();
+    history_.push(std::make_unique<KeyChange>(doc_.state, kinds, oldValues));
+    // A key attribute change has always ended every pending copy.
+    setAvailability(false, false, false, false);
+}
+
+void KeyClipboard::recordFixedUndo(UndoKinds kinds, const FixedLabel& oldValues)
+{
+    endCopyModes();
+    history_.push(std::make_unique<CaptionChange>(doc_.state.currentSheet, doc_.state.currentFixedLabel, kinds, oldValues));
+    setAvailability({}, {}, {}, {});
 }
 
 void KeyClipboard::recordBookUndo(const SheetBook& before)
 {
-    endCopyModes(UndoKind::WholeBook);
-    bookBefore_ = std::make_unique<SheetBook>(before);
-    setAvailability(false, false, false, false, true);
+    endCopyModes();
+    history_.push(std::make_unique<WholeBookChange>(before));
+    setAvailability(false, false, false, false);
 }
 
 } // namespace cs

@@ -20,34 +20,33 @@ QString FileCommands::captionWithFile(const QString& windowTitle, const QString&
 
 void FileCommands::bringToCleanState()
 {
-    if (host_.showBlankPicture)
-        host_.showBlankPicture();
+    events_.bookReplaced();
     resetBook(doc_.book, doc_.state);
-    clipboard_.clearClipboard();
+    clipboard_.reset();
 }
 
 void FileCommands::newSheetBook()
 {
     if (desktop_.prompts->confirmOkCancel(QStringLiteral("新規作成しますか？")) != Answer::Ok)
         return;
-    host_.setCaption(host_.windowTitle());
+    events_.captionNamed(windowTitle_);
     bringToCleanState();
-    host_.showWholeSheet();
+    events_.redrawWholeSheet();
     savePath_.clear();
     openPath_.clear();
-    call(host_.bookChanged);
-    call(host_.bookClean);
+    events_.bookWritten();
+    events_.bookMatchesFile();
 }
 
 void FileCommands::adoptBook(SheetBook book, const QString& originalPath)
 {
-    host_.setCaption(host_.windowTitle());
+    events_.captionNamed(windowTitle_);
     bringToCleanState();
     doc_.book = std::move(book);
-    host_.showWholeSheet();
+    events_.redrawWholeSheet();
     savePath_ = originalPath;
     openPath_ = originalPath;
-    call(host_.bookChanged);
+    events_.bookWritten();
 }
 
 void FileCommands::loadSheetBook()
@@ -89,10 +88,10 @@ void FileCommands::loadSheetBookFrom(const QString& path)
             // The book's folder is known before its first sheet is shown: pictures stored with
             // paths of another machine are looked for there.
             savePath_ = openPath_;
-            host_.showWholeSheet();
-            host_.setCaption(captionWithFile(host_.windowTitle(), openPath_));
-            call(host_.bookChanged);
-            call(host_.bookClean);
+            events_.redrawWholeSheet();
+            events_.captionNamed(captionWithFile(windowTitle_, openPath_));
+            events_.bookWritten();
+            events_.bookMatchesFile();
         }
     }
     if (error) {
@@ -120,8 +119,8 @@ void FileCommands::saveSheetBook()
         BusyScope busy(desktop_.busy);
         error = writeSheetBook(savePath_, doc_.book);
         if (!error) {
-            host_.setCaption(captionWithFile(host_.windowTitle(), savePath_));
-            call(host_.bookClean);
+            events_.captionNamed(captionWithFile(windowTitle_, savePath_));
+            events_.bookMatchesFile();
         }
     }
     if (error) {

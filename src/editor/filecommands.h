@@ -5,26 +5,18 @@
 #include "clipboard.h"
 #include "desktop/dialogs.h"
 #include "document.h"
+#include "sessionevents.h"
 
 #include <QString>
-#include <functional>
 
 namespace cs {
 
-// What the file commands ask of the editor session around them.
-struct FileCommandHost {
-    std::function<QString()> windowTitle;               // the title from the settings
-    std::function<void(const QString&)> setCaption;     // the window's caption
-    std::function<void()> showBlankPicture;             // the sheet picture back to the blank one
-    std::function<void()> showWholeSheet;
-    std::function<void()> bookChanged;                  // the book was replaced
-    std::function<void()> bookClean;                    // ... and equals a file or the fresh book
-};
-
 class FileCommands {
 public:
-    FileCommands(EditorDocument& document, KeyClipboard& clipboard, const Desktop& desktop, FileCommandHost host)
-        : doc_(document), clipboard_(clipboard), desktop_(desktop), host_(std::move(host))
+    // `windowTitle` is the title from the settings, read whenever a caption is made.
+    FileCommands(EditorDocument& document, KeyClipboard& clipboard, const Desktop& desktop, const QString& windowTitle,
+                 SessionEvents& events)
+        : doc_(document), clipboard_(clipboard), desktop_(desktop), windowTitle_(windowTitle), events_(events)
     {
     }
 
@@ -47,16 +39,12 @@ public:
 
 private:
     void bringToCleanState();
-    void call(const std::function<void()>& f) const
-    {
-        if (f)
-            f();
-    }
 
     EditorDocument& doc_;
     KeyClipboard& clipboard_;
     Desktop desktop_;
-    FileCommandHost host_;
+    const QString& windowTitle_;
+    SessionEvents& events_;
     QString openPath_;
     QString savePath_;
 };

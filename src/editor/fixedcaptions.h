@@ -1,8 +1,8 @@
 // The commands on the fixed captions of the current sheet: choosing the caption to format, its
-// font face, size, style and colour (recorded for undo), and the texts of all ten captions.
+// font face, size, style and colour (each a step of the history), and the texts of all ten captions.
 #pragma once
 
-#include "formathost.h"
+#include "fontformatting.h"
 
 #include <array>
 
@@ -11,35 +11,30 @@ namespace cs {
 // The texts of fixed labels 1..10 at [1..10].
 using FixedCaptionTexts = std::array<QByteArray, FixedLabelCount + 1>;
 
-class FixedCaptions {
+class FixedCaptions : private FormatTarget {
 public:
-    struct Host {
-        std::function<void()> showFixedLabels;
-        std::function<void()> bookChanged;
-        std::function<void()> closeKeyEditor;
-    };
-
-    FixedCaptions(FormatContext context, Host host) : c_(context), host_(std::move(host)) {}
+    explicit FixedCaptions(FormatContext context) : c_(context), font_(context, *this) {}
 
     // A click on a caption: label 5..10.
     void select(int label);
-    void setFontName(const QString& text);
-    void setFontSize(const QString& text);
+    void setFontName(const QString& text) { font_.setFontName(text); }
+    void setFontSize(const QString& text) { font_.setFontSize(text); }
     void chooseFont();
     void chooseColor();
 
     FixedCaptionTexts texts() const;
-    // What the caption editor registers; recorded nowhere for undo.
+    // What the caption editor registers; recorded nowhere in the history.
     void setTexts(const FixedCaptionTexts& texts);
 
 private:
     FixedLabel& label();
-    void record(UndoKinds kinds);
-    void changed();
+    FontFields font() override;
+    void record(UndoKinds kinds) override;
+    void show() override;
+    int number() const override;
 
     FormatContext c_;
-    Host host_;
-    SizeEntryRun sizeRun_;
+    FontFormatting font_;
 };
 
 } // namespace cs

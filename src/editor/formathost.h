@@ -1,10 +1,12 @@
 // What the key and caption format commands need from the session they run in: the printer's
-// font names, the dialogs, and the session's ways of showing and announcing a change.
+// font names, the dialogs, the clipboard that records a change, and the session's events.
 #pragma once
 
 #include "clipboard.h"
 #include "desktop/dialogs.h"
 #include "document.h"
+#include "history.h"
+#include "sessionevents.h"
 
 #include <QStringList>
 #include <functional>
@@ -20,6 +22,8 @@ struct PrinterFontLists {
 struct FormatContext {
     EditorDocument& doc;
     KeyClipboard& clipboard;
+    const EditHistory& history;
+    SessionEvents& events;
     const Desktop& desktop;
     const PrinterFontLists& fonts;
 };
@@ -41,17 +45,18 @@ struct FontDialogAnswer {
 // without a word. Nothing when cancelled or without a dialog.
 std::optional<FontDialogAnswer> askFont(const FormatContext& c, const FontChoice& initial);
 
-// A run of size-box edits on one target keeps one undo record: the size before the run.
+// A run of size-box edits on one target keeps one step: the size before the run, as long as that
+// step is still the last one.
 class SizeEntryRun {
 public:
-    bool continues(const KeyClipboard& clipboard, int sheet, int target) const
+    bool continues(const EditHistory& history, int sheet, int target) const
     {
-        return active_ && clipboard.changeCount() == stamp_ && sheet == sheet_ && target == target_;
+        return active_ && history.revision() == stamp_ && sheet == sheet_ && target == target_;
     }
-    void started(const KeyClipboard& clipboard, int sheet, int target)
+    void started(const EditHistory& history, int sheet, int target)
     {
         active_ = true;
-        stamp_ = clipboard.changeCount();
+        stamp_ = history.revision();
         sheet_ = sheet;
         target_ = target;
     }

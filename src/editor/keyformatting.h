@@ -1,28 +1,21 @@
 // The commands that change how the selected key looks: colours, font face, size and style, and
-// the text's alignment. Each writes the key, records the old value for undo and has the key shown
+// the text's alignment. Each records a step with the old value, writes the key and has it shown
 // again; none moves the selection or closes the key editor.
 #pragma once
 
-#include "formathost.h"
+#include "fontformatting.h"
 
 namespace cs {
 
-class KeyFormatting {
+class KeyFormatting : private FormatTarget {
 public:
-    struct Host {
-        std::function<void()> showKey;      // the selected key, its cell and the format controls
-        std::function<void()> bookChanged;
-    };
+    explicit KeyFormatting(FormatContext context) : c_(context), font_(context, *this) {}
 
-    KeyFormatting(FormatContext context, Host host) : c_(context), host_(std::move(host)) {}
-
-    void chooseBackColor();
-    void chooseTextColor();
-    void chooseFont();
-    // The text of the font name box, typed or chosen.
-    void setFontName(const QString& text);
-    // The text of the size box, on every change.
-    void setFontSize(const QString& text);
+    void chooseBackColor() { font_.chooseColor(key().backColor, UndoKind::BackColor); }
+    void chooseTextColor() { font_.chooseColor(key().textColor, UndoKind::TextColor); }
+    void chooseFont() { font_.chooseFont(); }
+    void setFontName(const QString& text) { font_.setFontName(text); }
+    void setFontSize(const QString& text) { font_.setFontSize(text); }
     // Enlarge (+1) and shrink (-1), within 8..72.
     void stepFontSize(int delta);
     void toggleStyle(FontStyleSet flag);
@@ -31,14 +24,13 @@ public:
 
 private:
     KeyCell& key();
-    void record(UndoKinds kinds);
-    void changed();
-    void chooseColor(Color KeyCell::*field, UndoKinds kind);
-    void writeSize(int size);
+    FontFields font() override;
+    void record(UndoKinds kinds) override;
+    void show() override;
+    int number() const override;
 
     FormatContext c_;
-    Host host_;
-    SizeEntryRun sizeRun_;
+    FontFormatting font_;
 };
 
 } // namespace cs

@@ -71,8 +71,7 @@ void EditorSession::importSheetList()
         if (read.list) {
             SheetBook after = doc_.book;
             applySheetList(*read.list, after);
-            // A list the book already agrees with changes nothing and leaves the last change
-            // to Undo.
+            // A list the book already agrees with changes nothing and records no step.
             if (!(after == doc_.book)) {
                 clipboard_.recordBookUndo(doc_.book);
                 doc_.book = std::move(after);

@@ -7,24 +7,7 @@
 
 namespace cs {
 
-EditorSession::EditorSession(const Desktop& desktop, QObject* parent)
-    : QObject(parent), desktop_(desktop),
-      files_(doc_, clipboard_, desktop,
-             FileCommandHost{[this] { return title_; }, [this](const QString& caption) { emit captionChanged(caption); },
-                             [this] {
-                                 // The tool bar runs New and Open with the editor still open; the
-                                 // clean state has none.
-                                 closeKeyEditor();
-                                 setPicture(blankSheetPicture());
-                             },
-                             [this] { showWholeSheet(); }, [this] { emit bookChanged(); },
-                             [this] { emit bookClean(); }})
-{
-    clipboard_.setDisplay(SheetDisplay{[this](int p) { emit keyChanged(p); }, [this] { emit selectionChanged(); },
-                                       [this] { showSheetHeaderClosingEditor(); },
-                                       [this] { emit fixedCaptionsChanged(); }, [this] { showWholeSheet(); }});
-    clipboard_.setAvailabilityChanged([this](const EditAvailability& a) { emit availabilityChanged(a); });
-}
+EditorSession::EditorSession(const Desktop& desktop, QObject* parent) : QObject(parent), desktop_(desktop) {}
 
 EditorSession::~EditorSession() = default;
 
@@ -32,9 +15,16 @@ void EditorSession::start()
 {
     doc_.state.currentFixedLabel = 7;
     resetBook(doc_.book, doc_.state);
-    clipboard_.clearClipboard();
+    clipboard_.reset();
     emit availabilityChanged(clipboard_.availability());
     showWholeSheet();
+}
+
+void EditorSession::bookReplaced()
+{
+    // The tool bar runs New and Open with the editor still open; the clean state has none.
+    closeKeyEditor();
+    setPicture(blankSheetPicture());
 }
 
 void EditorSession::showWholeSheet()
@@ -225,17 +215,6 @@ void EditorSession::choosePhoneType(PhoneType type)
     emit selectionChanged();
 }
 
-template <typename Command>
-void EditorSession::changingBook(Command command)
-{
-    // The clipboard commands decide for themselves whether they write (an empty paste does
-    // not); comparing the whole book is cheap beside a user's command.
-    const SheetBook before = doc_.book;
-    command();
-    if (!(doc_.book == before))
-        emit bookChanged();
-}
-
 void EditorSession::newBook() { files_.newSheetBook(); }
 void EditorSession::openBook() { files_.loadSheetBook(); }
 void EditorSession::openBookFile(const QString& path) { files_.loadSheetBookFrom(path); }
@@ -244,15 +223,16 @@ void EditorSession::restoreBook(SheetBook book, const QString& originalPath)
 {
     files_.adoptBook(std::move(book), originalPath);
 }
-void EditorSession::undo() { changingBook([this] { clipboard_.undo(); }); }
+void EditorSession::undo() { clipboard_.undo(); }
+void EditorSession::redo() { clipboard_.redo(); }
 void EditorSession::deselect() { clipboard_.clearClipboard(); }
 void EditorSession::copyFormat() { clipboard_.copyFormat(); }
-void EditorSession::pasteFormat() { changingBook([this] { clipboard_.pasteFormat(); }); }
+void EditorSession::pasteFormat() { clipboard_.pasteFormat(); }
 void EditorSession::copy() { clipboard_.copyKey(KeyCopyMode::Copy); }
-void EditorSession::cut() { changingBook([this] { clipboard_.copyKey(KeyCopyMode::Cut); }); }
-void EditorSession::paste() { changingBook([this] { clipboard_.pasteKey(); }); }
+void EditorSession::cut() { clipboard_.copyKey(KeyCopyMode::Cut); }
+void EditorSession::paste() { clipboard_.pasteKey(); }
 void EditorSession::copyAll() { clipboard_.copyAllKeys(AllCopyMode::CopyAll); }
-void EditorSession::cutAll() { changingBook([this] { clipboard_.copyAllKeys(AllCopyMode::CutAll); }); }
-void EditorSession::pasteAll() { changingBook([this] { clipboard_.pasteAllKeys(); }); }
+void EditorSession::cutAll() { clipboard_.copyAllKeys(AllCopyMode::CutAll); }
+void EditorSession::pasteAll() { clipboard_.pasteAllKeys(); }
 
 } // namespace cs

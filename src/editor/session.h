@@ -1,6 +1,6 @@
 // The editor session: the open document (book and editor state), the key selection and the
-// layout that follows the phone type, the key editor's open/closed state, the clipboard and undo,
-// and the file commands. Views show what its signals report and turn gestures into its calls;
+// layout that follows the phone type, the key editor's open/closed state, the clipboard and the
+// history of changes, and the file commands. Views show what its signals report and turn gestures into its calls;
 // every command runs here without a widget.
 #pragma once
 
@@ -9,8 +9,10 @@
 #include "document.h"
 #include "filecommands.h"
 #include "fixedcaptions.h"
+#include "history.h"
 #include "keyformatting.h"
 #include "keytext.h"
+#include "sessionevents.h"
 #include "render/picturecache.h"
 #include "sheetrows.h"
 
@@ -20,7 +22,7 @@
 
 namespace cs {
 
-class EditorSession : public QObject {
+class EditorSession : public QObject, private SessionEvents {
     Q_OBJECT
 public:
     explicit EditorSession(const Desktop& desktop, QObject* parent = nullptr);
@@ -33,6 +35,7 @@ public:
     const KeyClipboard& clipboard() const { return clipboard_; }
     // For the commands still to come that record their own undo (key and caption formats).
     KeyClipboard& clipboard() { return clipboard_; }
+    const EditHistory& history() const { return history_; }
     const Desktop& desktop() const { return desktop_; }
     // The sheet picture as last shown (the blank one for a missing file).
     const QImage& sheetPicture() const { return picture_; }
@@ -73,7 +76,9 @@ public:
     void openBook();
     void openBookFile(const QString& path);
     void saveBook();
+    // Back and forth through the history, one step at a time.
     void undo();
+    void redo();
     void deselect();
     void copyFormat();
     void pasteFormat();
@@ -84,7 +89,7 @@ public:
     void cutAll();
     void pasteAll();
     // The sheet list as a spreadsheet table (listcommands.cpp): names, phone types and key lines
-    // read from a CSV file in one step that Undo takes back whole, or written to one.
+    // read from a CSV file in one step of the history, or written to one.
     void importSheetList();
     void exportSheetList();
     const QString& listPath() const { return listPath_; }
@@ -161,24 +166,31 @@ private:
     void showPicture();
     void setPicture(const QImage& picture);
     void showSheetHeaderClosingEditor();
-    // Runs a command that may write the book and reports whether it did.
-    template <typename Command>
-    void changingBook(Command command);
+
+    // What the session's parts announce, turned into the signals.
+    void redrawKey(int position) override { emit keyChanged(position); }
+    void redrawSelection() override { emit selectionChanged(); }
+    void redrawSheetHeader() override { showSheetHeaderClosingEditor(); }
+    void redrawFixedCaptions() override { emit fixedCaptionsChanged(); }
+    void redrawWholeSheet() override { showWholeSheet(); }
+    void closeEditorFirst() override { closeKeyEditor(); }
+    void bookWritten() override { emit bookChanged(); }
+    void bookReplaced() override;
+    void bookMatchesFile() override { emit bookClean(); }
+    void captionNamed(const QString& caption) override { emit captionChanged(caption); }
+    void editAvailabilityChanged(const EditAvailability& available) override { emit availabilityChanged(available); }
 
     Desktop desktop_;
     EditorDocument doc_;
-    KeyClipboard clipboard_{doc_};
-    FileCommands files_;
+    EditHistory history_;
+    KeyClipboard clipboard_{doc_, history_, *this};
+    FileCommands files_{doc_, clipboard_, desktop_, title_, *this};
     QString title_;
     QString listPath_;  // the CSV file last read or written
     QImage picture_;
     PrinterFontLists fonts_;
-    KeyFormatting keyFormat_{FormatContext{doc_, clipboard_, desktop_, fonts_},
-                             KeyFormatting::Host{[this] { emit keyChanged(doc_.state.currentKey); },
-                                                 [this] { emit bookChanged(); }}};
-    FixedCaptions fixedCaptions_{FormatContext{doc_, clipboard_, desktop_, fonts_},
-                                 FixedCaptions::Host{[this] { emit fixedCaptionsChanged(); }, [this] { emit bookChanged(); },
-                                                     [this] { closeKeyEditor(); }}};
+    KeyFormatting keyFormat_{FormatContext{doc_, clipboard_, history_, *this, desktop_, fonts_}};
+    FixedCaptions fixedCaptions_{FormatContext{doc_, clipboard_, history_, *this, desktop_, fonts_}};
     SheetPictureCache pictures_;
     QString bookFolder() const;
 };
