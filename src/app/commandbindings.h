@@ -57,6 +57,7 @@ constexpr MenuItem FileMenu[] = {
 };
 constexpr MenuItem EditMenu[] = {
     {Command::Undo, "Undo1", "元に戻す(&U)"},
+    {Command::Redo, "Redo1", "やり直し"},
     {Command::Deselect, "N9", "選択解除(&R)", true},
     {Command::CopyFormat, "N6", "書式コピー"},
     {Command::PasteFormat, "N5", "書式張り付け", true},
@@ -92,6 +93,7 @@ constexpr ToolItem ToolItems[] = {
     Separator,
     {Command::SelectBackground, 311, "背景画像選択"},
     Separator,
+    {Command::Redo, 212, "やり直し"},
     {Command::Copy, 221, "コピー"}, {Command::Cut, 222, "切り取り"}, {Command::Paste, 223, "張り付け"},
     {Command::CopyAll, 231, "全コピー"}, {Command::CutAll, 232, "全切り取り"}, {Command::PasteAll, 233, "全張り付け"},
     Separator,

@@ -14,7 +14,7 @@ enum class Command {
     // File menu
     New, Open, Save, SelectSheet, SheetList, ImportSheetList, ExportSheetList, PrintPosition, Preview, Print, Exit,
     // Edit menu
-    Undo, Deselect, CopyFormat, PasteFormat, Copy, Cut, Paste, CopyAll, CutAll, PasteAll,
+    Undo, Redo, Deselect, CopyFormat, PasteFormat, Copy, Cut, Paste, CopyAll, CutAll, PasteAll,
     // Fixed caption and Help menus
     EditFixedCaptions, Help, Version,
     // Buttons of the settings group

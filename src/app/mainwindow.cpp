@@ -57,6 +57,7 @@ constexpr std::array<CommandBinding, CommandCount> Bindings = {{
     {Command::Print, Closes, nullptr, &W::printCurrentSheet},
     {Command::Exit, Closes, nullptr, &W::exitProgram},
     {Command::Undo, Keeps, &S::undo},
+    {Command::Redo, Keeps, &S::redo},
     {Command::Deselect, Keeps, &S::deselect},
     {Command::CopyFormat, Keeps, &S::copyFormat},
     {Command::PasteFormat, Keeps, &S::pasteFormat},
@@ -251,6 +252,13 @@ void TfrmPrint30::applyAvailability(const EditAvailability& available)
     setCommandEnabled(Command::PasteAll, available.pasteAll);
     setCommandEnabled(Command::Deselect, available.deselect);
     setCommandEnabled(Command::Undo, available.undo);
+    setCommandEnabled(Command::Redo, available.redo);
+}
+
+void TfrmPrint30::runIfEnabled(Command command)
+{
+    if (menuAction(command)->isEnabled())
+        commands_.run(command);
 }
 
 void TfrmPrint30::startUp()
@@ -359,14 +367,17 @@ bool TfrmPrint30::handleKey(QKeyEvent* event)
     default:
         break;
     }
+    if (mods == (Qt::ControlModifier | Qt::ShiftModifier) && event->key() == Qt::Key_Z) {
+        runIfEnabled(Command::Redo);
+        return false;
+    }
     if (mods != Qt::ControlModifier)
         return false;
     switch (event->key()) {
     case Qt::Key_C: commands_.run(Command::Copy); break;
     case Qt::Key_U:
-        if (menuAction(Command::Undo)->isEnabled())
-            commands_.run(Command::Undo);
-        break;
+    case Qt::Key_Z: runIfEnabled(Command::Undo); break;
+    case Qt::Key_Y: runIfEnabled(Command::Redo); break;
     case Qt::Key_V:
         if (toolAction(Command::Paste)->isEnabled())
             commands_.run(Command::Paste);

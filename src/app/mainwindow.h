@@ -85,6 +85,8 @@ private:
     void startUp();
     void applyAvailability(const EditAvailability& available);
     bool handleKey(QKeyEvent* event);
+    // A shortcut of a menu item that runs only while the item is enabled.
+    void runIfEnabled(Command command);
 
     Desktop desktop_;
     EditorSession* session_ = nullptr;

@@ -29,6 +29,7 @@ QString themeName(int number)
     case 132: return QStringLiteral("document-print-preview");
     case 133: return QStringLiteral("document-print");
     case 311: return QStringLiteral("insert-image");
+    case 212: return QStringLiteral("edit-redo");
     case 221: return QStringLiteral("edit-copy");
     case 222: return QStringLiteral("edit-cut");
     case 223: return QStringLiteral("edit-paste");

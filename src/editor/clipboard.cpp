@@ -195,7 +195,8 @@ void KeyClipboard::recordFixedUndo(UndoKinds kinds, const FixedLabel& oldValues)
 {
     endCopyModes();
     history_.push(std::make_unique<CaptionChange>(doc_.state.currentSheet, doc_.state.currentFixedLabel, kinds, oldValues));
-    setAvailability({}, {}, {}, {});
+    // A caption change has always ended every pending copy too.
+    setAvailability(false, false, false, false);
 }
 
 void KeyClipboard::recordBookUndo(const SheetBook& before)

@@ -88,7 +88,7 @@ void TestClipboard::availabilityAfterEachCommand_data()
 {
     QTest::addColumn<QString>("command");
     QTest::addColumn<A>("after");
-    //                                   paste formatPaste pasteAll deselect undo
+    //                                   paste formatPaste pasteAll deselect undo redo
     QTest::newRow("copy") << "copy" << A{true, false, false, true, false};
     QTest::newRow("cut") << "cut" << A{true, false, false, true, true};
     QTest::newRow("copy all") << "copyAll" << A{false, false, true, true, false};
@@ -97,12 +97,18 @@ void TestClipboard::availabilityAfterEachCommand_data()
     QTest::newRow("copy, paste") << "copy,paste" << A{true, false, false, true, true};
     QTest::newRow("copy all, paste all") << "copyAll,pasteAll" << A{false, false, true, true, true};
     QTest::newRow("format copy, paste") << "copyFormat,pasteFormat" << A{false, true, false, true, true};
-    QTest::newRow("cut, undo") << "cut,undo" << A{true, false, false, true, false};
-    QTest::newRow("cut, deselect") << "cut,deselect" << A{false, false, false, false, false};
+    QTest::newRow("cut, undo") << "cut,undo" << A{true, false, false, true, false, true};
+    QTest::newRow("cut, undo, redo") << "cut,undo,redo" << A{true, false, false, true, true, false};
+    // Deselect ends the copy; the changes stay in the history.
+    QTest::newRow("cut, deselect") << "cut,deselect" << A{false, false, false, false, true};
+    // A copy leaves the history as it was.
+    QTest::newRow("cut, copy") << "cut,copy" << A{true, false, false, true, true};
+    QTest::newRow("cut, undo, format copy") << "cut,undo,copyFormat" << A{false, true, false, true, false, true};
     QTest::newRow("copy, key change") << "copy,record" << A{false, false, false, false, true};
     QTest::newRow("copy, text typed") << "copy,type" << A{false, false, false, false, true};
     QTest::newRow("copy all, caption change") << "copyAll,recordFixed" << A{false, false, false, false, true};
-    QTest::newRow("undo, undo") << "cut,undo,undo" << A{true, false, false, true, false};
+    QTest::newRow("undo, undo") << "cut,undo,undo" << A{true, false, false, true, false, true};
+    QTest::newRow("a paste after an undo drops the redo") << "cut,undo,paste" << A{true, false, false, true, true};
 }
 
 void TestClipboard::availabilityAfterEachCommand()
@@ -124,9 +130,10 @@ void TestClipboard::availabilityAfterEachCommand()
         else if (c == "pasteFormat") f.session.pasteFormat();
         else if (c == "deselect") f.session.deselect();
         else if (c == "undo") f.session.undo();
+        else if (c == "redo") f.session.redo();
         else if (c == "record") f.clip.recordKeyUndo(UndoKind::BackColor, f.key(1, 1));
         else if (c == "type") f.session.commitKeyText(KeyLines{"typed", ""});
-        else if (c == "recordFixed") f.clip.recordFixedUndo(UndoKind::FixedTextColor, f.doc.book.sheets[1].fixedLabels[7]);
+        else if (c == "recordFixed") f.clip.recordFixedUndo(UndoKind::TextColor, f.doc.book.sheets[1].fixedLabels[7]);
         else QFAIL("unknown command in the table");
     }
     QCOMPARE(f.clip.availability(), after);
@@ -281,6 +288,10 @@ void TestClipboard::undoRestoresOnlyTheLastChange()
     f.key(1, 1).line2.clear();
     f.session.undo();
     QCOMPARE(f.key(1, 1), old);
+    // One step further back: the alignment change, the first one.
+    f.session.undo();
+    QCOMPARE(f.key(1, 1).alignment, TextAlignment::RightJustify);
+    QCOMPARE(f.key(1, 2), defaultKey());
     QVERIFY(!f.clip.availability().undo);
 }
 
@@ -304,9 +315,7 @@ void TestClipboard::fixedCaptionUndoRestoresThatCaption()
     f.doc.state.currentFixedLabel = 8;
     FixedLabel& label = f.doc.book.sheets[1].fixedLabels[8];
     const FixedLabel before = label;
-    f.clip.recordFixedUndo(UndoKind::FixedTextColor | UndoKind::FixedFontSize | UndoKind::FixedFontName
-                               | UndoKind::FixedFontStyle,
-                           before);
+    f.clip.recordFixedUndo(UndoKind::Font, before);
     label.textColor = 0xFF;
     label.fontSize = 20;
     label.fontName = "other";
@@ -319,7 +328,7 @@ void TestClipboard::fixedCaptionUndoRestoresThatCaption()
     // Recorded on sheet 1, undone while sheet 2 is shown: restored without a redraw.
     f.doc.state.currentFixedLabel = 9;
     FixedLabel& nine = f.doc.book.sheets[1].fixedLabels[9];
-    f.clip.recordFixedUndo(UndoKind::FixedFontSize, nine);
+    f.clip.recordFixedUndo(UndoKind::FontSize, nine);
     nine.fontSize = 40;
     f.select(2, 7);
     f.session.undo();
@@ -338,10 +347,10 @@ void TestClipboard::modesAreExclusive()
     QVERIFY(f.clip.formatCopied());
     f.session.cut();
     QVERIFY(!f.clip.formatCopied());
-    QCOMPARE(f.clip.undoKinds(), UndoKinds(0));
+    QCOMPARE(f.clip.keyCopyMode(), KeyCopyMode::Cut);
     f.clip.recordKeyUndo(UndoKind::Layout, f.key(1, 1));
     QCOMPARE(f.clip.keyCopyMode(), KeyCopyMode::None);
-    QCOMPARE(f.clip.undoKinds(), UndoKind::Layout);
+    QCOMPARE(f.session.history().undoSteps(), std::size_t(2));
 }
 
 QTEST_GUILESS_MAIN(TestClipboard)

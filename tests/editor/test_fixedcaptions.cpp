@@ -79,6 +79,7 @@ private slots:
     void undoRestoresTheChangedCaptionEvenAfterAnotherIsChosen()
     {
         Fixture f;
+        const int size = f.label(10).fontSize;
         f.session.selectFixedCaption(10);
         f.session.setFixedFontSize(QStringLiteral("1"));
         f.session.setFixedFontSize(QStringLiteral("14"));
@@ -91,6 +92,9 @@ private slots:
         QCOMPARE(f.label(10).fontSize, 14);
         QCOMPARE(f.label(5).fontName, sjis(Gothic));
         QVERIFY(f.shown.count() >= 1);
+        // One step further back, the typed size as a whole.
+        f.session.undo();
+        QCOMPARE(f.label(10).fontSize, size);
         QVERIFY(!f.available().undo);
     }
 
@@ -170,7 +174,9 @@ private slots:
         f.session.chooseFixedFont();
         QCOMPARE(f.label(7).fontName, stored);
         QCOMPARE(f.label(7).textColor, 0x0000FF);
-        QCOMPARE(f.session.clipboard().undoKinds() & UndoKind::FixedFontName, UndoKinds(0));
+        f.session.undo();
+        QCOMPARE(f.label(7).fontName, stored);
+        QCOMPARE(f.label(7).textColor, Black);
         VERIFY_DESKTOP(f.desktop);
     }
 

@@ -167,10 +167,11 @@ private slots:
         f.session.setKeyFontSize(QString::number(size));
         f.session.copy();
         f.shown.clear();
+        const std::size_t steps = f.session.history().undoSteps();
         enlarge ? f.session.enlargeKeyFont() : f.session.shrinkKeyFont();
         QCOMPARE(f.key().fontSize, expected);
         const bool changed = expected != size;
-        QCOMPARE(f.available().undo, changed);
+        QCOMPARE(f.session.history().undoSteps(), steps + (changed ? 1 : 0));
         QCOMPARE(f.available().paste, !changed);
         // The size box is shown again either way.
         QCOMPARE(f.shown.count(), 1);
@@ -262,8 +263,7 @@ private slots:
         QCOMPARE(f.key().textColor, 0x00FF00);
         QCOMPARE(f.key().fontStyle, FontStyle::Bold | FontStyle::StrikeOut);
         QCOMPARE(f.key().fontSize, 72);
-        QCOMPARE(f.session.clipboard().undoKinds(),
-                 UndoKinds(UndoKind::FontName | UndoKind::TextColor | UndoKind::FontStyle | UndoKind::FontSize));
+        QCOMPARE(f.session.history().undoSteps(), std::size_t(1));
         f.session.undo();
         QCOMPARE(f.key(), f.doc.sheet().keys[1]);
         VERIFY_DESKTOP(f.desktop);
@@ -276,9 +276,10 @@ private slots:
         f.session.chooseKeyFont();
         QCOMPARE(f.key().fontName, sjis(Gothic));
         QCOMPARE(f.key().fontSize, 16);
-        QCOMPARE(f.session.clipboard().undoKinds(), UndoKinds(UndoKind::FontSize));
+        QCOMPARE(f.session.history().undoSteps(), std::size_t(1));
         f.session.undo();
         QCOMPARE(f.key().fontSize, 9);
+        QCOMPARE(f.key().fontName, sjis(Gothic));
         VERIFY_DESKTOP(f.desktop);
     }
 
@@ -333,7 +334,10 @@ private slots:
         f.session.chooseKeyFont();
         QCOMPARE(f.key().fontName, stored);
         QCOMPARE(f.key().fontSize, 12);
-        QCOMPARE(f.session.clipboard().undoKinds(), UndoKinds(UndoKind::FontSize));
+        QCOMPARE(f.session.history().undoSteps(), std::size_t(1));
+        f.session.undo();
+        QCOMPARE(f.key().fontSize, 9);
+        QCOMPARE(f.key().fontName, stored);
         VERIFY_DESKTOP(f.desktop);
     }
 
