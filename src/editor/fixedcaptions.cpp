@@ -7,33 +7,12 @@ FixedLabel& FixedCaptions::label()
     return c_.doc.sheet().fixedLabels[c_.doc.state.currentFixedLabel];
 }
 
-FontFields FixedCaptions::font()
-{
-    FixedLabel& l = label();
-    return FontFields{l.fontName, l.textColor, l.fontStyle, l.fontSize};
-}
-
-void FixedCaptions::record(UndoKinds kinds)
-{
-    c_.clipboard.recordFixedUndo(kinds, label());
-}
-
-void FixedCaptions::show()
-{
-    c_.events.redrawFixedCaptions();
-}
-
-int FixedCaptions::number() const
-{
-    return c_.doc.state.currentFixedLabel;
-}
-
 void FixedCaptions::select(int number)
 {
     if (number < 1 || number > FixedLabelCount)
         return;
     c_.doc.state.currentFixedLabel = number;
-    show();
+    font_.show();
 }
 
 void FixedCaptions::chooseFont()
@@ -66,7 +45,7 @@ void FixedCaptions::setTexts(const FixedCaptionTexts& texts)
             any = true;
         }
     }
-    show();
+    font_.show();
     if (any)
         c_.events.bookWritten();
 }

@@ -11,9 +11,9 @@ namespace cs {
 // The texts of fixed labels 1..10 at [1..10].
 using FixedCaptionTexts = std::array<QByteArray, FixedLabelCount + 1>;
 
-class FixedCaptions : private FormatTarget {
+class FixedCaptions {
 public:
-    explicit FixedCaptions(FormatContext context) : c_(context), font_(context, *this) {}
+    explicit FixedCaptions(FormatContext context) : c_(context), font_(context, Formatted::SelectedCaption) {}
 
     // A click on a caption: label 5..10.
     void select(int label);
@@ -28,10 +28,6 @@ public:
 
 private:
     FixedLabel& label();
-    FontFields font() override;
-    void record(UndoKinds kinds) override;
-    void show() override;
-    int number() const override;
 
     FormatContext c_;
     FontFormatting font_;

@@ -3,10 +3,48 @@
 #include "model/cp932.h"
 
 namespace cs {
+namespace {
+
+template <typename Record>
+FontFields fontOf(Record& record)
+{
+    return FontFields{record.fontName, record.textColor, record.fontStyle, record.fontSize};
+}
+
+} // namespace
+
+FontFields FontFormatting::fields()
+{
+    if (what_ == Formatted::SelectedKey)
+        return fontOf(selectedKey(c_.doc.book, c_.doc.state));
+    return fontOf(c_.doc.sheet().fixedLabels[c_.doc.state.currentFixedLabel]);
+}
+
+int FontFormatting::number() const
+{
+    const DocumentState& s = c_.doc.state;
+    return what_ == Formatted::SelectedKey ? s.currentKey - s.keyNumberOffset : s.currentFixedLabel;
+}
+
+void FontFormatting::record(UndoKinds kinds)
+{
+    if (what_ == Formatted::SelectedKey)
+        c_.clipboard.recordKeyUndo(kinds, selectedKey(c_.doc.book, c_.doc.state));
+    else
+        c_.clipboard.recordFixedUndo(kinds, c_.doc.sheet().fixedLabels[c_.doc.state.currentFixedLabel]);
+}
+
+void FontFormatting::show()
+{
+    if (what_ == Formatted::SelectedKey)
+        c_.events.redrawKey(c_.doc.state.currentKey);
+    else
+        c_.events.redrawFixedCaptions();
+}
 
 void FontFormatting::changed()
 {
-    target_.show();
+    show();
     c_.events.bookWritten();
 }
 
@@ -18,17 +56,17 @@ void FontFormatting::chooseColor(Color& field, UndoKinds kind)
     if (!chosen)
         return;
     if (*chosen == field) {
-        target_.show();
+        show();
         return;
     }
-    target_.record(kind);
+    record(kind);
     field = *chosen;
     changed();
 }
 
 void FontFormatting::chooseFont()
 {
-    const FontFields font = target_.font();
+    const FontFields font = fields();
     const FontChoice initial{cp932::toDisplay(font.name), font.color, font.style, font.size};
     const std::optional<FontDialogAnswer> answer = askFont(c_, initial);
     if (!answer)
@@ -49,7 +87,7 @@ void FontFormatting::chooseFont()
     if (!kinds)
         return;
 
-    target_.record(kinds);
+    record(kinds);
     if (kinds & UndoKind::FontName)
         font.name = *face;
     if (kinds & UndoKind::TextColor)
@@ -63,16 +101,16 @@ void FontFormatting::chooseFont()
 
 void FontFormatting::setFontName(const QString& text)
 {
-    const FontFields font = target_.font();
+    const FontFields font = fields();
     if (text == cp932::toDisplay(font.name))
         return;
     const std::optional<QByteArray> name = cp932::encode(text);
     if (!name || !isPrinterFont(c_.fonts, text)) {
         // The box goes back to the stored font.
-        target_.show();
+        show();
         return;
     }
-    target_.record(UndoKind::FontName);
+    record(UndoKind::FontName);
     font.name = *name;
     changed();
 }
@@ -83,18 +121,18 @@ void FontFormatting::setFontSize(const QString& text)
     const std::optional<long long> typed = sizeBoxNumber(text);
     if (!typed)
         return;
-    const FontFields font = target_.font();
+    const FontFields font = fields();
     const int size = limitedFontSize(*typed);
     if (size == font.size) {
         if (size != *typed)
-            target_.show();
+            show();
         return;
     }
     // Typing "12" passes through 1; one Undo still goes back to the size before the typing.
     const int sheet = c_.doc.state.currentSheet;
-    if (!sizeRun_.continues(c_.history, sheet, target_.number())) {
-        target_.record(UndoKind::FontSize);
-        sizeRun_.started(c_.history, sheet, target_.number());
+    if (!sizeRun_.continues(c_.history, sheet, number())) {
+        record(UndoKind::FontSize);
+        sizeRun_.started(c_.history, sheet, number());
     }
     font.size = size;
     changed();

@@ -9,6 +9,9 @@
 
 namespace cs {
 
+// What is formatted: the selected key or the selected fixed caption of the current sheet.
+enum class Formatted { SelectedKey, SelectedCaption };
+
 // The font of what is formatted, as it stands in the book.
 struct FontFields {
     QByteArray& name;
@@ -17,22 +20,9 @@ struct FontFields {
     std::int32_t& size;
 };
 
-// What is formatted: the selected key or the selected fixed caption of the current sheet.
-class FormatTarget {
-public:
-    virtual ~FormatTarget() = default;
-    virtual FontFields font() = 0;
-    // Before changed values are written: the kinds about to change, kept with their old values.
-    virtual void record(UndoKinds kinds) = 0;
-    // Shown again as stored; a box that holds what was not taken goes back to it.
-    virtual void show() = 0;
-    // The key position or caption number, for a run of size-box edits.
-    virtual int number() const = 0;
-};
-
 class FontFormatting {
 public:
-    FontFormatting(FormatContext context, FormatTarget& target) : c_(context), target_(target) {}
+    FontFormatting(FormatContext context, Formatted what) : c_(context), what_(what) {}
 
     void chooseFont();
     // The text of the font name box, typed or chosen.
@@ -41,12 +31,21 @@ public:
     void setFontSize(const QString& text);
     // The colour dialog for one colour of what is formatted.
     void chooseColor(Color& field, UndoKinds kind);
+
+    // Before changed values are written: the kinds about to change, kept with their old values.
+    void record(UndoKinds kinds);
+    // Shown again as stored; a box that holds what was not taken goes back to it.
+    void show();
     // Shown again and announced as written.
     void changed();
 
 private:
+    FontFields fields();
+    // The key position or caption number, for a run of size-box edits.
+    int number() const;
+
     FormatContext c_;
-    FormatTarget& target_;
+    Formatted what_;
     SizeEntryRun sizeRun_;
 };
 

@@ -1,15 +1,15 @@
 #include "history.h"
 
+#include <type_traits>
 #include <utility>
 
 namespace cs {
 namespace {
 
-// The fields of the given kinds, from one key record to another.
-void copyKindFields(KeyCell& to, const KeyCell& from, UndoKinds kinds)
+// The fields of the given kinds, from one key or caption record to another.
+template <typename Record>
+void copyKindFields(Record& to, const Record& from, UndoKinds kinds)
 {
-    if (kinds & UndoKind::BackColor)
-        to.backColor = from.backColor;
     if (kinds & UndoKind::FontName)
         to.fontName = from.fontName;
     if (kinds & UndoKind::FontSize)
@@ -18,26 +18,18 @@ void copyKindFields(KeyCell& to, const KeyCell& from, UndoKinds kinds)
         to.fontStyle = from.fontStyle;
     if (kinds & UndoKind::TextColor)
         to.textColor = from.textColor;
-    if (kinds & UndoKind::Text) {
-        to.line1 = from.line1;
-        to.line2 = from.line2;
+    if constexpr (std::is_same_v<Record, KeyCell>) {
+        if (kinds & UndoKind::BackColor)
+            to.backColor = from.backColor;
+        if (kinds & UndoKind::Text) {
+            to.line1 = from.line1;
+            to.line2 = from.line2;
+        }
+        if (kinds & UndoKind::Alignment)
+            to.alignment = from.alignment;
+        if (kinds & UndoKind::Layout)
+            to.layout = from.layout;
     }
-    if (kinds & UndoKind::Alignment)
-        to.alignment = from.alignment;
-    if (kinds & UndoKind::Layout)
-        to.layout = from.layout;
-}
-
-void copyKindFields(FixedLabel& to, const FixedLabel& from, UndoKinds kinds)
-{
-    if (kinds & UndoKind::TextColor)
-        to.textColor = from.textColor;
-    if (kinds & UndoKind::FontName)
-        to.fontName = from.fontName;
-    if (kinds & UndoKind::FontStyle)
-        to.fontStyle = from.fontStyle;
-    if (kinds & UndoKind::FontSize)
-        to.fontSize = from.fontSize;
 }
 
 // Swaps the given fields of the record in the book with the kept ones; true when the book changed.

@@ -9,42 +9,21 @@ KeyCell& KeyFormatting::key()
     return selectedKey(c_.doc.book, c_.doc.state);
 }
 
-FontFields KeyFormatting::font()
-{
-    KeyCell& k = key();
-    return FontFields{k.fontName, k.textColor, k.fontStyle, k.fontSize};
-}
-
-void KeyFormatting::record(UndoKinds kinds)
-{
-    c_.clipboard.recordKeyUndo(kinds, key());
-}
-
-void KeyFormatting::show()
-{
-    c_.events.redrawKey(c_.doc.state.currentKey);
-}
-
-int KeyFormatting::number() const
-{
-    return c_.doc.state.currentKey - c_.doc.state.keyNumberOffset;
-}
-
 void KeyFormatting::stepFontSize(int delta)
 {
     const int size = std::clamp(key().fontSize + delta, 8, 72);
     if (size == key().fontSize) {
-        show();
+        font_.show();
         return;
     }
-    record(UndoKind::FontSize);
+    font_.record(UndoKind::FontSize);
     key().fontSize = size;
     font_.changed();
 }
 
 void KeyFormatting::toggleStyle(FontStyleSet flag)
 {
-    record(UndoKind::FontStyle);
+    font_.record(UndoKind::FontStyle);
     key().fontStyle = static_cast<FontStyleSet>(key().fontStyle ^ flag);
     font_.changed();
 }
@@ -53,7 +32,7 @@ void KeyFormatting::setAlignment(TextAlignment alignment)
 {
     if (key().alignment == alignment)
         return;
-    record(UndoKind::Alignment);
+    font_.record(UndoKind::Alignment);
     key().alignment = alignment;
     font_.changed();
 }
@@ -62,7 +41,7 @@ void KeyFormatting::setLayout(TextLayout layout)
 {
     if (key().layout == layout)
         return;
-    record(UndoKind::Layout);
+    font_.record(UndoKind::Layout);
     key().layout = layout;
     font_.changed();
 }

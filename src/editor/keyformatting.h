@@ -7,9 +7,9 @@
 
 namespace cs {
 
-class KeyFormatting : private FormatTarget {
+class KeyFormatting {
 public:
-    explicit KeyFormatting(FormatContext context) : c_(context), font_(context, *this) {}
+    explicit KeyFormatting(FormatContext context) : c_(context), font_(context, Formatted::SelectedKey) {}
 
     void chooseBackColor() { font_.chooseColor(key().backColor, UndoKind::BackColor); }
     void chooseTextColor() { font_.chooseColor(key().textColor, UndoKind::TextColor); }
@@ -24,10 +24,6 @@ public:
 
 private:
     KeyCell& key();
-    FontFields font() override;
-    void record(UndoKinds kinds) override;
-    void show() override;
-    int number() const override;
 
     FormatContext c_;
     FontFormatting font_;

@@ -78,7 +78,8 @@ private slots:
         QTest::newRow("Format copy") << QStringList{"N6"} << "-DF--";
         QTest::newRow("Format paste") << QStringList{"N6", "N5"} << "UDF--";
         QTest::newRow("Copy after Format copy") << QStringList{"N6", "Copy1"} << "-D-P-";
-        QTest::newRow("Deselect after Cut") << QStringList{"Cut1", "N9"} << "-----";
+        // Deselect ends the copy; the cut stays in the history.
+        QTest::newRow("Deselect after Cut") << QStringList{"Cut1", "N9"} << "U----";
         QTest::newRow("Undo after Cut, menu") << QStringList{"Cut1", "Undo1"} << "-D-P-";
         QTest::newRow("Undo after Cut, Ctrl+U") << QStringList{"Cut1", "Ctrl+U"} << "-D-P-";
         QTest::newRow("text change after Copy all") << QStringList{"N8", "type"} << "U----";
@@ -96,6 +97,66 @@ private slots:
             QVERIFY(f.window->toolAction(always)->isEnabled());
         for (const char* always : {"Copy1", "Cut1", "N6", "N8", "N10"})
             QVERIFY(f.find<QAction>(QString::fromLatin1(always))->isEnabled());
+    }
+
+    // やり直し in the menu, on the tool bar and as Ctrl+Y and Ctrl+Shift+Z; Ctrl+Z beside Ctrl+U.
+    void undoAndRedoThroughMenuToolAndShortcuts_data()
+    {
+        QTest::addColumn<QString>("undo");
+        QTest::addColumn<QString>("redo");
+        QTest::newRow("menu") << "Undo1" << "Redo1";
+        QTest::newRow("Ctrl+U, tool") << "Ctrl+U" << "ToolButton212";
+        QTest::newRow("Ctrl+Z, Ctrl+Y") << "Ctrl+Z" << "Ctrl+Y";
+        QTest::newRow("Ctrl+Z, Ctrl+Shift+Z") << "Ctrl+Z" << "Ctrl+Shift+Z";
+    }
+
+    void undoAndRedoThroughMenuToolAndShortcuts()
+    {
+        QFETCH(QString, undo);
+        QFETCH(QString, redo);
+        const auto redoOffered = [this] {
+            const bool menu = f.find<QAction>(QStringLiteral("Redo1"))->isEnabled();
+            const bool tool = f.window->toolAction(Command::Redo)->isEnabled();
+            return menu && tool ? 1 : !menu && !tool ? 0 : -1;
+        };
+        const auto step = [this](const QString& name) {
+            if (name == QLatin1String("Ctrl+Shift+Z"))
+                press(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+            else
+                run(name);
+        };
+        QCOMPARE(redoOffered(), 0);
+        f.trigger(QStringLiteral("Cut1"));
+        f.clickKey(8);
+        f.trigger(QStringLiteral("N7"));
+        QCOMPARE(f.key(1, 2).line1, sjis(QStringLiteral("総務")));
+
+        step(undo);
+        QCOMPARE(f.key(1, 2), defaultKey());
+        QCOMPARE(redoOffered(), 1);
+        QCOMPARE(f.editState(), QStringLiteral("UD-P-"));
+        step(undo);
+        QCOMPARE(f.key(1, 1).line1, sjis(QStringLiteral("総務")));
+        QCOMPARE(f.captionText(7), QStringLiteral("総務"));
+        QCOMPARE(f.editState(), QStringLiteral("-D-P-"));
+        step(undo);  // nothing more to take back
+        QCOMPARE(f.key(1, 1).line1, sjis(QStringLiteral("総務")));
+
+        step(redo);
+        QCOMPARE(f.key(1, 1), defaultKey());
+        QCOMPARE(f.captionText(7), QString());
+        step(redo);
+        QCOMPARE(f.key(1, 2).line1, sjis(QStringLiteral("総務")));
+        QCOMPARE(f.captionText(8), QStringLiteral("総務"));
+        QCOMPARE(redoOffered(), 0);
+        step(redo);  // nothing more to make again
+        QCOMPARE(f.key(1, 2).line1, sjis(QStringLiteral("総務")));
+
+        // A new change after an undo drops what Redo would have made again.
+        step(undo);
+        QCOMPARE(redoOffered(), 1);
+        f.trigger(QStringLiteral("N7"));
+        QCOMPARE(redoOffered(), 0);
     }
 
     void cutPasteAndUndoThroughTheMenu()
@@ -116,7 +177,7 @@ private slots:
         QCOMPARE(f.key(1, 3).line1, sjis(QStringLiteral("上書き前")));
         QCOMPARE(f.captionText(9), QStringLiteral("上書き前"));
         QCOMPARE(f.key(1, 1), defaultKey());  // the cut key is not what Undo brings back
-        QCOMPARE(f.editState(), QStringLiteral("-D-P-"));
+        QCOMPARE(f.editState(), QStringLiteral("UD-P-"));  // the cut is the step before
 
         f.clickKey(12);
         f.trigger(QStringLiteral("N7"));

@@ -133,9 +133,10 @@ private slots:
         QVERIFY(!find(QStringLiteral("Image418"))->isHidden());
         QVERIFY(find<QRadioButton>(QStringLiteral("RadioButton8"))->isChecked());
         QCOMPARE(window->settings().helpFileName, QStringLiteral("カードスクライバ2008ヘルプガイド.pdf"));
-        for (const char* name : {"Undo1", "N9", "N5", "N7", "N11"})
+        for (const char* name : {"Undo1", "Redo1", "N9", "N5", "N7", "N11"})
             QVERIFY2(!find<QAction>(QString::fromLatin1(name))->isEnabled(), name);
         QVERIFY(!window->toolAction(Command::Paste)->isEnabled());
+        QVERIFY(!window->toolAction(Command::Redo)->isEnabled());
         QVERIFY(!window->toolAction(Command::PasteAll)->isEnabled());
         QVERIFY(window->toolAction(Command::Copy)->isEnabled());
         QVERIFY(!(window->windowFlags() & Qt::WindowMaximizeButtonHint));
@@ -167,7 +168,7 @@ private slots:
                  (QStringList{"新規作成(&N)", "開く(&O)", "名前を付けて保存(&A)", "-", "電話機シート選択", "電話機シート一覧設定", "-",
                               "CSVファイル読込…", "CSVファイル書出…", "-", "印刷位置調整(&I)", "印刷ﾌﾟﾚﾋﾞｭｰ(&V)", "シートの印刷(&P)", "-", "終了(&X)"}));
         QCOMPARE(captions(menus[1]->menu()),
-                 (QStringList{"元に戻す(&U)", "選択解除(&R)", "-", "書式コピー", "書式張り付け", "-", "コピー(&C)", "切り取り(&T)",
+                 (QStringList{"元に戻す(&U)", "やり直し", "選択解除(&R)", "-", "書式コピー", "書式張り付け", "-", "コピー(&C)", "切り取り(&T)",
                               "張り付け(&P)", "-", "全コピー", "全切り取り", "全張り付け"}));
         QCOMPARE(captions(menus[2]->menu()), QStringList{"固定文字編集"});
         QCOMPARE(captions(menus[3]->menu()), (QStringList{"カードスクライバのヘルプ(&H)", "-", "バージョン情報(&A)"}));
@@ -205,7 +206,7 @@ private slots:
         QCOMPARE(items, (QStringList{
             "ToolButton111 新規作成", "ToolButton112 開く", "ToolButton113 保存", "ToolButton131 印刷位置調整",
             "ToolButton132 印刷プレビュー", "ToolButton133 印刷", "|", "ToolButton311 背景画像選択", "|",
-            "ToolButton221 コピー", "ToolButton222 切り取り", "ToolButton223 張り付け", "ToolButton231 全コピー",
+            "ToolButton212 やり直し", "ToolButton221 コピー", "ToolButton222 切り取り", "ToolButton223 張り付け", "ToolButton231 全コピー",
             "ToolButton232 全切り取り", "ToolButton233 全張り付け", "|", "ToolButton411 オートダイヤルの背景色選択",
             "ToolButton412 オートダイヤルの文字色選択", "ToolButton421 文字拡大", "ToolButton422 文字縮小", "ToolButton431 太字",
             "ToolButton432 斜体", "ToolButton433 下線", "|", "ToolButton441 左揃え", "ToolButton442 中央揃え",
