@@ -363,7 +363,7 @@ private slots:
         QCOMPARE(f.captionText(8), QStringLiteral("新"));
         QCOMPARE(f.captionText(9), QString());
         QVERIFY(f.key(1, 3).line1.isEmpty());
-        QCOMPARE(f.editState(), QStringLiteral("-----"));
+        QCOMPARE(f.editState(), QStringLiteral("U----"));  // the typed text is the step before
 
         const QString written = f.folder->filePath(QStringLiteral("out.csv"));
         f.desktop->expectFile(K::SaveFile, written).expect(K::Information, QStringLiteral("CSVファイルの書出が終了しました。"));
