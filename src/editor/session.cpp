@@ -2,6 +2,7 @@
 
 #include "desktop/prompts.h"
 #include "render/sheetpicture.h"
+#include "settings/recentbooks.h"
 
 #include <QFileInfo>
 
@@ -10,7 +11,11 @@ namespace cs {
 EditorSession::EditorSession(const Desktop& desktop, QObject* parent)
     : QObject(parent), desktop_(desktop),
       files_(doc_, clipboard_, desktop,
-             FileCommandHost{[this] { return title_; }, [this](const QString& caption) { emit captionChanged(caption); },
+             FileCommandHost{[this] { return title_; },
+                             [this](const QString& caption) {
+                                 emit captionChanged(caption);
+                                 emit windowCaptionChanged(windowCaption());
+                             },
                              [this] {
                                  // The tool bar runs New and Open with the editor still open; the
                                  // clean state has none.
@@ -18,8 +23,12 @@ EditorSession::EditorSession(const Desktop& desktop, QObject* parent)
                                  setPicture(blankSheetPicture());
                              },
                              [this] { showWholeSheet(); }, [this] { emit bookChanged(); },
-                             [this] { emit bookClean(); }})
+                             [this] { emit bookClean(); }, [this] { return unsaved_; },
+                             [this](const QString& path) { bookFileUsed(path); }})
 {
+    // Every command that writes the book says so; New, Open and Save say when it equals a file.
+    connect(this, &EditorSession::bookChanged, this, [this] { setUnsaved(true); });
+    connect(this, &EditorSession::bookClean, this, [this] { setUnsaved(false); });
     clipboard_.setDisplay(SheetDisplay{[this](int p) { emit keyChanged(p); }, [this] { emit selectionChanged(); },
                                        [this] { showSheetHeaderClosingEditor(); },
                                        [this] { emit fixedCaptionsChanged(); }, [this] { showWholeSheet(); }});
@@ -234,6 +243,66 @@ void EditorSession::changingBook(Command command)
     command();
     if (!(doc_.book == before))
         emit bookChanged();
+}
+
+void EditorSession::setUnsaved(bool unsaved)
+{
+    if (unsaved == unsaved_)
+        return;
+    unsaved_ = unsaved;
+    emit windowCaptionChanged(windowCaption());
+}
+
+QString EditorSession::caption() const
+{
+    return FileCommands::markedCaption(title_, files_.bookFile(), false);
+}
+
+QString EditorSession::windowCaption() const
+{
+    return FileCommands::markedCaption(title_, files_.bookFile(), unsaved_);
+}
+
+bool EditorSession::confirmQuit()
+{
+    if (!desktop_.prompts)
+        return true;
+    if (unsaved_)
+        return files_.settleUnsavedChanges();
+    return desktop_.prompts->confirmYesNo(QStringLiteral("終了してもよろしいですか？")) == Answer::Yes;
+}
+
+void EditorSession::useRecentBooks(const QString& workDir)
+{
+    recentFolder_ = workDir;
+    recent_ = readRecentBooks(workDir);
+    emit recentBooksChanged();
+}
+
+void EditorSession::bookFileUsed(const QString& path)
+{
+    const QStringList recent = withRecentBook(recent_, path);
+    if (recent == recent_)
+        return;
+    recent_ = recent;
+    if (!recentFolder_.isEmpty())
+        writeRecentBooks(recentFolder_, recent_);
+    emit recentBooksChanged();
+}
+
+void EditorSession::openRecentBook(const QString& path)
+{
+    closeKeyEditor();
+    if (!QFileInfo::exists(path)) {
+        recent_.removeAll(path);
+        if (!recentFolder_.isEmpty())
+            writeRecentBooks(recentFolder_, recent_);
+        emit recentBooksChanged();
+        if (desktop_.prompts)
+            desktop_.prompts->error(QStringLiteral("ファイルが存在しません。最近使ったファイルの一覧から外します。\n") + path);
+        return;
+    }
+    files_.loadSheetBookFrom(path);
 }
 
 void EditorSession::newBook() { files_.newSheetBook(); }

@@ -45,6 +45,11 @@ public:
     // The window title the file commands put in front of a file's name.
     void setTitle(const QString& title) { title_ = title; }
     const QString& title() const { return title_; }
+    // The book holds changes that no file has (edited since New, Open or Save, or restored).
+    bool hasUnsavedChanges() const { return unsaved_; }
+    // The caption without the mark of unsaved changes, and as the window shows it.
+    QString caption() const;
+    QString windowCaption() const;
 
     // The first showing: a fresh book on sheet 1, nothing copied.
     void start();
@@ -73,6 +78,14 @@ public:
     void openBook();
     void openBookFile(const QString& path);
     void saveBook();
+    // Closing the program: the unsaved question where there are unsaved changes, otherwise
+    // "終了してもよろしいですか？". True when the program may end.
+    bool confirmQuit();
+    // The books last opened or saved, newest first, kept in the settings folder once it is given.
+    void useRecentBooks(const QString& workDir);
+    const QStringList& recentBooks() const { return recent_; }
+    // Opens a recent book like Open; one that is gone is taken off the list, with a message.
+    void openRecentBook(const QString& path);
     void undo();
     void deselect();
     void copyFormat();
@@ -129,6 +142,9 @@ public:
     // was cancelled; the current sheet is shown again either way.
     void closeSheetList(const std::optional<SheetRows>& registered);
     void choosePicture();
+    // A picture file named without the dialog (dropped on the sheet): the checks and messages of
+    // the dialog's choice.
+    void choosePictureFile(const QString& path);
     void removePicture();
     void choosePlacement(ImagePlacement placement);
 
@@ -153,6 +169,9 @@ signals:
     void editorClosed(int position);
     void availabilityChanged(const EditAvailability& available);
     void captionChanged(const QString& caption);
+    // The caption with the mark of unsaved changes, whenever either changes.
+    void windowCaptionChanged(const QString& caption);
+    void recentBooksChanged();
 
 private:
     void writeKeyLines(const KeyLines& lines, bool recordUndo);
@@ -161,6 +180,8 @@ private:
     void showPicture();
     void setPicture(const QImage& picture);
     void showSheetHeaderClosingEditor();
+    void setUnsaved(bool unsaved);
+    void bookFileUsed(const QString& path);
     // Runs a command that may write the book and reports whether it did.
     template <typename Command>
     void changingBook(Command command);
@@ -171,6 +192,9 @@ private:
     FileCommands files_;
     QString title_;
     QString listPath_;  // the CSV file last read or written
+    bool unsaved_ = false;
+    QString recentFolder_;  // where the recent books are kept; empty: in memory only
+    QStringList recent_;
     QImage picture_;
     PrinterFontLists fonts_;
     KeyFormatting keyFormat_{FormatContext{doc_, clipboard_, desktop_, fonts_},
