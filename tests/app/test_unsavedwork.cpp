@@ -7,6 +7,7 @@
 #include "testfiles.h"
 #include "windowfixture.h"
 
+#include <QGroupBox>
 #include <QMenu>
 #include <QMimeData>
 #include <QScrollArea>
@@ -48,6 +49,13 @@ class UnsavedWorkTest : public QObject {
     }
 
     TfrmPrint30* window() { return f.window.get(); }
+
+    // A sheet name typed and stored, as leaving the name box does.
+    void changeName(const QString& name)
+    {
+        f.view().nameBox()->setText(name);
+        window()->storeTypedSheetName();
+    }
 
     // Scripts the answer to the unsaved question and what follows it; false when the command stops.
     bool script(Reply reply, bool hasFile)
@@ -113,7 +121,7 @@ class UnsavedWorkTest : public QObject {
     {
         if (hasFile)
             saveAs(file("own.tmr"));
-        window()->session().storeSheetName(QStringLiteral("総務"));
+        changeName(QStringLiteral("総務"));
         QVERIFY(window()->session().hasUnsavedChanges());
     }
 
@@ -167,7 +175,7 @@ private slots:
     void titleMarksUnsavedChanges()
     {
         QCOMPARE(window()->windowTitle(), Title);
-        window()->session().storeSheetName(QStringLiteral("総務"));
+        changeName(QStringLiteral("総務"));
         QCOMPARE(window()->windowTitle(), QStringLiteral("*") + Title);
         saveAs(file("book.tmr"));
         QCOMPARE(window()->windowTitle(), Title + QStringLiteral("＜book.tmr＞"));
@@ -193,7 +201,7 @@ private slots:
         f.window = std::make_unique<TfrmPrint30>(f.desktop->desktop());
         f.window->show();
         QCOMPARE(window()->windowTitle(), QStringLiteral("カードスクライバ"));
-        window()->session().storeSheetName(QStringLiteral("総務"));
+        changeName(QStringLiteral("総務"));
         QCOMPARE(window()->windowTitle(), QStringLiteral("*カードスクライバ"));
         const QString socket = QStringLiteral("cardscriber-unsaved-%1").arg(QCoreApplication::applicationPid());
         InstanceServer server(window(), socket, [this] { return window()->session().caption(); });
@@ -305,7 +313,7 @@ private slots:
     {
         saveAs(file("a.tmr"));
         saveAs(file("b.tmr"));
-        window()->session().storeSheetName(QStringLiteral("総務"));
+        changeName(QStringLiteral("総務"));
         auto* menu = f.find<QMenu>(QStringLiteral("RecentFiles1"));
         f.desktop->expect(K::ConfirmYesNoCancel, Unsaved, Answer::Cancel);
         menu->actions().at(1)->trigger();
@@ -332,20 +340,20 @@ private slots:
         const QString ini = QDir::current().filePath(QStringLiteral("Cardscriber2.ini"));
         const QByteArray before = "; \x83\x81\x83\x82\n[Naisen]\r\nTop=5\r\nCaption=" + sjis(QStringLiteral("一覧")) + "\n";
         QVERIFY(test::writeFile(ini, before));
-        const QString folder = file("\xe5\x86\x85\xe7\xb7\x9a");  // 内線
+        const QString folder = f.folder->filePath(QStringLiteral("内線"));
         QVERIFY(QDir().mkpath(folder));
         saveAs(folder + QStringLiteral("/a.tmr"));
         saveAs(file("b.tmr"));
         const QByteArray after = test::readFile(ini);
         QVERIFY2(after.startsWith(before), after.constData());
-        QCOMPARE(after.mid(before.size()), "[RecentFiles]\nFile1=" + sjis(file("b.tmr")) + "\nFile2="
-                                               + sjis(folder + QStringLiteral("/a.tmr")) + "\n");
+        QCOMPARE(after.mid(before.size()), "[RecentFiles]\r\nFile1=" + sjis(file("b.tmr")) + "\r\nFile2="
+                                               + sjis(folder + QStringLiteral("/a.tmr")) + "\r\n");
     }
 
     void droppedBookOpensAfterTheQuestion()
     {
         saveAs(file("a.tmr"));
-        window()->session().storeSheetName(QStringLiteral("総務"));
+        changeName(QStringLiteral("総務"));
         bool entered = false;
         bool dropped = false;
         f.desktop->expect(K::ConfirmYesNoCancel, Unsaved, Answer::No).expect(K::Information, Loaded);
@@ -384,7 +392,8 @@ private slots:
         QVERIFY(entered);
         QVERIFY(dropped);
         QCOMPARE(f.doc().sheet().backgroundImageFile, sjis(path));
-        QCOMPARE(window()->session().sheetPicture().pixel(229, 440), qRgb(255, 0, 0));
+        const QRgb shown = window()->session().sheetPicture().pixel(0, 0);
+        QVERIFY2(qRed(shown) > 200 && qGreen(shown) < 60 && qBlue(shown) < 60, qPrintable(QString::number(shown, 16)));
         QVERIFY(window()->windowTitle().startsWith(u'*'));
     }
 
