@@ -65,6 +65,18 @@ void applyApplicationLook()
     font.setFamilies({QStringLiteral("IPAPGothic"), QStringLiteral("IPA Pゴシック"), QStringLiteral("Noto Sans CJK JP")});
     font.setPointSize(9);
     QApplication::setFont(font);
+    // A platform without a desktop (offscreen, where the guide's pictures are taken) names no icon
+    // theme and no folder to look in: the tool bar would show the program's own pictures there and
+    // the theme's on a desktop. It looks where a desktop's platform does, as the plain X11 one does.
+    if (QIcon::themeName().isEmpty()) {
+        QStringList folders = QIcon::themeSearchPaths();
+        for (const QString& folder : QStandardPaths::locateAll(QStandardPaths::GenericDataLocation,
+                                                               QStringLiteral("icons"), QStandardPaths::LocateDirectory))
+            if (!folders.contains(folder) && !folders.contains(folder + u'/'))
+                folders << folder;
+        QIcon::setThemeSearchPaths(folders);
+        QIcon::setThemeName(QStringLiteral("hicolor"));
+    }
     if (QIcon::fallbackThemeName().isEmpty() || QIcon::fallbackThemeName() == QStringLiteral("hicolor"))
         QIcon::setFallbackThemeName(QStringLiteral("Adwaita"));
 }

@@ -32,13 +32,14 @@ int main(int argc, char** argv)
     cs::TfrmPrint30 frmPrint30(services);
     const QString recoveryFolder = cs::recoveryFolder();
     cs::RecoveryCopy recovery(frmPrint30.session(), recoveryFolder);
-    cs::InstanceServer server(&frmPrint30);
+    cs::InstanceServer server(&frmPrint30, cs::instanceSocketName(), [&] { return frmPrint30.session().caption(); });
     frmPrint30.show();
-    const bool restored = alone && cs::offerRecovery(frmPrint30.session(), recovery, desktop.prompts, recoveryFolder);
+    if (alone)
+        cs::offerRecovery(frmPrint30.session(), recovery, desktop.prompts, recoveryFolder);
     // A book named on the command line (a double click in the file manager) opens once the
-    // window is up, so its messages have a window to stand over. Restored work comes first: opening
-    // the file would replace it before the user could save it.
-    if (!restored && !app.bookToOpen().isEmpty())
+    // window is up, so its messages have a window to stand over. Restored work is unsaved work:
+    // the user is asked about it before the file replaces it.
+    if (!app.bookToOpen().isEmpty())
         QTimer::singleShot(0, &frmPrint30, [&] { frmPrint30.session().openBookFile(app.bookToOpen()); });
     const int code = app.exec();
     // The window closes only through the quit question: an end the user chose, nothing to recover.

@@ -8,6 +8,7 @@
 #include "editor/fixedcaptioneditor.h"
 #include "editor/session.h"
 #include "editor/sheetview.h"
+#include "filedrop.h"
 #include "helpfile.h"
 #include "print/printcommand.h"
 #include "printwindows.h"
@@ -21,6 +22,7 @@
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -35,8 +37,6 @@ constexpr int MaximumHeight = 960;
 constexpr int ColumnLeft = 4;
 constexpr int ColumnWidth = 256;
 constexpr int SheetAreaLeft = WindowWidth - SheetAreaWidth - 4;
-
-const QString QuitQuestion = QStringLiteral("終了してもよろしいですか？");
 
 using S = EditorSession;
 using W = TfrmPrint30;
@@ -111,6 +111,7 @@ TfrmPrint30::TfrmPrint30(const Desktop& desktop, QWidget* parent) : QMainWindow(
     session_ = new EditorSession(desktop_, this);
     bindCommands();
     buildMenus();
+    buildRecentMenu();
     buildToolBar();
     buildClientArea();
     checkBindings();
@@ -118,6 +119,7 @@ TfrmPrint30::TfrmPrint30(const Desktop& desktop, QWidget* parent) : QMainWindow(
     printWindows_ = new PrintWindows(*this);
     qApp->installEventFilter(this);
     setMainDialogParent(this);
+    setAcceptDrops(true);
 }
 
 TfrmPrint30::~TfrmPrint30()
@@ -142,7 +144,7 @@ void TfrmPrint30::bindCommands()
             commands_.set(b.command, [this, run = b.window] { (this->*run)(); });
     }
     connect(session_, &EditorSession::availabilityChanged, this, &TfrmPrint30::applyAvailability);
-    connect(session_, &EditorSession::captionChanged, this, &QWidget::setWindowTitle);
+    connect(session_, &EditorSession::windowCaptionChanged, this, &QWidget::setWindowTitle);
 }
 
 void TfrmPrint30::runCommand(Command command)
@@ -174,6 +176,40 @@ void TfrmPrint30::buildMenus()
                 m->addSeparator();
         }
     }
+}
+
+void TfrmPrint30::buildRecentMenu()
+{
+    auto* fileMenu = menuBar()->findChild<QMenu*>(QStringLiteral("File1"));
+    QAction* exit = menuAction(Command::Exit);
+    recentMenu_ = new QMenu(QStringLiteral("最近使ったファイル"), fileMenu);
+    recentMenu_->setObjectName(QStringLiteral("RecentFiles1"));
+    fileMenu->insertMenu(exit, recentMenu_);
+    fileMenu->insertSeparator(exit);
+    recentMenu_->setEnabled(false);
+    connect(session_, &EditorSession::recentBooksChanged, this, &TfrmPrint30::showRecentBooks);
+}
+
+void TfrmPrint30::showRecentBooks()
+{
+    // The chosen item may be the one whose signal runs this: it goes once that has returned.
+    for (QAction* old : recentMenu_->actions()) {
+        recentMenu_->removeAction(old);
+        old->deleteLater();
+    }
+    int n = 0;
+    for (const QString& path : session_->recentBooks()) {
+        ++n;
+        QString shown = QDir::toNativeSeparators(path);
+        shown.replace(u'&', QStringLiteral("&&"));
+        QAction* action = recentMenu_->addAction(QStringLiteral("&%1 %2").arg(n).arg(shown));
+        action->setObjectName(QStringLiteral("RecentFile%1").arg(n));
+        connect(action, &QAction::triggered, this, [this, path] {
+            storeTypedSheetName();
+            session_->openRecentBook(path);
+        });
+    }
+    recentMenu_->setEnabled(n > 0);
 }
 
 void TfrmPrint30::buildToolBar()
@@ -282,6 +318,7 @@ void TfrmPrint30::startUp()
     printerFonts_ = fonts.usable;
     session_->setPrinterFonts(fonts);
     view_->setFontNames(printerFonts_);
+    session_->useRecentBooks(workDir_);
     session_->start();
 }
 
@@ -423,12 +460,65 @@ void TfrmPrint30::resizeEvent(QResizeEvent* event)
 
 void TfrmPrint30::closeEvent(QCloseEvent* event)
 {
-    const Answer answer = desktop_.prompts ? desktop_.prompts->confirmYesNo(QuitQuestion) : Answer::Yes;
+    // The close button leaves the typing where it is: it counts as a change before the question.
+    session_->closeKeyEditor();
+    storeTypedSheetName();
+    const bool quit = session_->confirmQuit();
     writeMainWindowSettings(workDir_, windowValues(), settings_);
-    if (answer == Answer::Yes)
+    if (quit)
         event->accept();
     else
         event->ignore();
+}
+
+bool TfrmPrint30::takesDrop(const QDropEvent* event) const
+{
+    switch (droppedFile(event->mimeData()).kind) {
+    case DroppedFile::Book: return true;
+    case DroppedFile::Picture: {
+        const QWidget* sheet = view_->sheetArea()->viewport();
+        const QRect shown(sheet->mapTo(this, QPoint(0, 0)), sheet->size());
+        return shown.contains(event->position().toPoint());
+    }
+    case DroppedFile::None: break;
+    }
+    return false;
+}
+
+void TfrmPrint30::dragEnterEvent(QDragEnterEvent* event)
+{
+    dragMoveEvent(event);
+}
+
+void TfrmPrint30::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (takesDrop(event))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void TfrmPrint30::dropEvent(QDropEvent* event)
+{
+    if (!takesDrop(event)) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    const DroppedFile file = droppedFile(event->mimeData());
+    // The file manager waits for the drop to end; the questions and messages come after it.
+    QMetaObject::invokeMethod(
+        this,
+        [this, file] {
+            if (file.kind == DroppedFile::Book) {
+                session_->closeKeyEditor();
+                storeTypedSheetName();
+                session_->openBookFile(file.path);
+            } else {
+                session_->choosePictureFile(file.path);
+            }
+        },
+        Qt::QueuedConnection);
 }
 
 } // namespace cs

@@ -13,6 +13,8 @@
 #include <array>
 
 class QAction;
+class QDragMoveEvent;
+class QMenu;
 
 namespace cs {
 
@@ -68,12 +70,17 @@ public:
     void chooseSheet();
     void openSheetList();
     void storeTypedSheetName();
+    // The File menu's list of the books last opened or saved.
+    QMenu* recentMenu() const { return recentMenu_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     bool focusNextPrevChild(bool next) override;
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     static std::size_t index(Command command) { return static_cast<std::size_t>(command); }
@@ -87,6 +94,10 @@ private:
     bool handleKey(QKeyEvent* event);
     // A shortcut of a menu item that runs only while the item is enabled.
     void runIfEnabled(Command command);
+    void buildRecentMenu();
+    void showRecentBooks();
+    // A book dropped on the window opens; a picture is taken only over the sheet.
+    bool takesDrop(const QDropEvent* event) const;
 
     Desktop desktop_;
     EditorSession* session_ = nullptr;
@@ -96,6 +107,7 @@ private:
     QString workDir_;
     QStringList printerFonts_;
     SheetView* view_ = nullptr;
+    QMenu* recentMenu_ = nullptr;
     PrintWindows* printWindows_ = nullptr;
     std::array<QAction*, CommandCount> menuActions_{};
     std::array<QAction*, CommandCount> toolActions_{};

@@ -54,8 +54,8 @@ bool instanceRunning(const QString& socketName)
     return socket.waitForConnected(WaitMs);
 }
 
-InstanceServer::InstanceServer(QWidget* window, const QString& socketName)
-    : QObject(window), window_(window), server_(new QLocalServer(this))
+InstanceServer::InstanceServer(QWidget* window, const QString& socketName, std::function<QString()> title)
+    : QObject(window), window_(window), server_(new QLocalServer(this)), title_(std::move(title))
 {
     server_->setSocketOptions(QLocalServer::UserAccessOption);
     if (!server_->listen(socketName)) {
@@ -84,7 +84,7 @@ void InstanceServer::answer()
             while (socket->canReadLine()) {
                 const QByteArray line = socket->readLine();
                 if (line == TitleQuestion) {
-                    socket->write(window_->windowTitle().toUtf8() + '\n');
+                    socket->write((title_ ? title_() : window_->windowTitle()).toUtf8() + '\n');
                 } else if (line == RaiseRequest) {
                     window_->setWindowState((window_->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
                     window_->show();

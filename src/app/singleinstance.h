@@ -5,6 +5,7 @@
 
 #include <QObject>
 #include <QString>
+#include <functional>
 
 class QLocalServer;
 class QWidget;
@@ -19,11 +20,14 @@ bool raiseRunningInstance(const QString& socketName = instanceSocketName());
 // Whether any instance answers on the socket, whatever its window shows.
 bool instanceRunning(const QString& socketName = instanceSocketName());
 
-// In the running process: answers the questions of new processes about `window`.
+// In the running process: answers the questions of new processes about `window`. The title it
+// gives is `title`'s where one is given (the main window's caption without the mark of unsaved
+// changes, which is no part of what identifies it), otherwise the window's own.
 class InstanceServer : public QObject {
     Q_OBJECT
 public:
-    InstanceServer(QWidget* window, const QString& socketName = instanceSocketName());
+    InstanceServer(QWidget* window, const QString& socketName = instanceSocketName(),
+                   std::function<QString()> title = {});
     bool isListening() const;
 
 private:
@@ -31,6 +35,7 @@ private:
 
     QWidget* window_;
     QLocalServer* server_;
+    std::function<QString()> title_;
 };
 
 } // namespace cs

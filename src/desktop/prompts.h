@@ -15,6 +15,8 @@ public:
     virtual Answer confirmOkCancel(const QString& text) = 0;
     // "確認" with はい(&Y) and いいえ(&N); Escape answers No.
     virtual Answer confirmYesNo(const QString& text) = 0;
+    // "確認" with はい(&Y), いいえ(&N) and キャンセル; Escape answers Cancel.
+    virtual Answer confirmYesNoCancel(const QString& text) = 0;
     // "警告" with OK and キャンセル.
     virtual Answer warningOkCancel(const QString& text) = 0;
     // "警告" with OK.

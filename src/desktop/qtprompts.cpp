@@ -15,7 +15,7 @@ const QString NoText = QStringLiteral("いいえ(&N)");
 } // namespace
 
 QMessageBox* QtPrompts::createBox(QMessageBox::Icon icon, const QString& title, const QString& text, Buttons buttons,
-                                  QWidget* parent, QAbstractButton** affirmative)
+                                  QWidget* parent, QAbstractButton** affirmative, QAbstractButton** negative)
 {
     auto* box = new QMessageBox(parent);
     box->setIcon(icon);
@@ -23,6 +23,7 @@ QMessageBox* QtPrompts::createBox(QMessageBox::Icon icon, const QString& title, 
     box->setText(text);
     box->setTextFormat(Qt::PlainText);
     QAbstractButton* yes = nullptr;
+    QAbstractButton* notYes = nullptr;
     switch (buttons) {
     case Buttons::Ok: {
         QPushButton* ok = box->addButton(OkText, QMessageBox::AcceptRole);
@@ -47,24 +48,39 @@ QMessageBox* QtPrompts::createBox(QMessageBox::Icon icon, const QString& title, 
         yes = yesButton;
         break;
     }
+    case Buttons::YesNoCancel: {
+        QPushButton* yesButton = box->addButton(YesText, QMessageBox::YesRole);
+        QPushButton* no = box->addButton(NoText, QMessageBox::NoRole);
+        QPushButton* cancel = box->addButton(CancelText, QMessageBox::RejectRole);
+        box->setDefaultButton(yesButton);
+        box->setEscapeButton(cancel);
+        yes = yesButton;
+        notYes = no;
+        break;
+    }
     }
     if (affirmative)
         *affirmative = yes;
+    if (negative)
+        *negative = notYes;
     return box;
 }
 
 Answer QtPrompts::run(QMessageBox::Icon icon, const QString& title, const QString& text, Buttons buttons)
 {
     QAbstractButton* affirmative = nullptr;
-    QMessageBox* box = createBox(icon, title, text, buttons, dialogParent(), &affirmative);
+    QAbstractButton* negative = nullptr;
+    QMessageBox* box = createBox(icon, title, text, buttons, dialogParent(), &affirmative, &negative);
     box->exec();
     // The button object, not its caption: a translation or a style may change the text.
     const bool agreed = box->clickedButton() == affirmative;
+    const bool refused = negative && box->clickedButton() == negative;
     delete box;
     switch (buttons) {
     case Buttons::Ok: return Answer::Ok;
     case Buttons::OkCancel: return agreed ? Answer::Ok : Answer::Cancel;
     case Buttons::YesNo: return agreed ? Answer::Yes : Answer::No;
+    case Buttons::YesNoCancel: return agreed ? Answer::Yes : refused ? Answer::No : Answer::Cancel;
     }
     return Answer::Cancel;
 }
@@ -77,6 +93,11 @@ Answer QtPrompts::confirmOkCancel(const QString& text)
 Answer QtPrompts::confirmYesNo(const QString& text)
 {
     return run(QMessageBox::Question, QStringLiteral("確認"), text, Buttons::YesNo);
+}
+
+Answer QtPrompts::confirmYesNoCancel(const QString& text)
+{
+    return run(QMessageBox::Question, QStringLiteral("確認"), text, Buttons::YesNoCancel);
 }
 
 Answer QtPrompts::warningOkCancel(const QString& text)

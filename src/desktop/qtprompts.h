@@ -14,6 +14,7 @@ class QtPrompts : public Prompts {
 public:
     Answer confirmOkCancel(const QString& text) override;
     Answer confirmYesNo(const QString& text) override;
+    Answer confirmYesNoCancel(const QString& text) override;
     Answer warningOkCancel(const QString& text) override;
     void warning(const QString& text) override;
     void error(const QString& text) override;
@@ -21,11 +22,12 @@ public:
     void plain(const QString& text) override;
     void applicationError(const QString& text) override;
 
-    enum class Buttons { Ok, OkCancel, YesNo };
+    enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel };
     // The box each call shows, for whoever wants to run it differently (tests look at it).
-    // `affirmative` receives the button that means OK or Yes.
+    // `affirmative` receives the button that means OK or Yes, `negative` the one that means No.
     static QMessageBox* createBox(QMessageBox::Icon icon, const QString& title, const QString& text, Buttons buttons,
-                                  QWidget* parent = nullptr, QAbstractButton** affirmative = nullptr);
+                                  QWidget* parent = nullptr, QAbstractButton** affirmative = nullptr,
+                                  QAbstractButton** negative = nullptr);
 
 private:
     static Answer run(QMessageBox::Icon icon, const QString& title, const QString& text, Buttons buttons);

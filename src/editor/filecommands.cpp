@@ -18,6 +18,14 @@ QString FileCommands::captionWithFile(const QString& windowTitle, const QString&
     return windowTitle + QStringLiteral("＜") + QFileInfo(path).fileName() + QStringLiteral("＞");
 }
 
+QString FileCommands::markedCaption(const QString& windowTitle, const QString& bookFile, bool unsaved)
+{
+    if (bookFile.isEmpty())
+        return unsaved ? QStringLiteral("*") + windowTitle : windowTitle;
+    return windowTitle + QStringLiteral("＜") + (unsaved ? QStringLiteral("*") : QString()) + QFileInfo(bookFile).fileName()
+           + QStringLiteral("＞");
+}
+
 void FileCommands::bringToCleanState()
 {
     events_.bookReplaced();
@@ -25,10 +33,28 @@ void FileCommands::bringToCleanState()
     clipboard_.reset();
 }
 
+bool FileCommands::settleUnsavedChanges()
+{
+    if (!events_.hasUnsavedChanges())
+        return true;
+    switch (desktop_.prompts->confirmYesNoCancel(UnsavedQuestion)) {
+    case Answer::Yes:
+        // The book's own file needs no dialog: the user only said to keep the changes.
+        return bookFile_.isEmpty() ? saveSheetBook() : writeBook(bookFile_, false);
+    case Answer::No: return true;
+    default: return false;
+    }
+}
+
 void FileCommands::newSheetBook()
 {
-    if (desktop_.prompts->confirmOkCancel(QStringLiteral("新規作成しますか？")) != Answer::Ok)
+    if (events_.hasUnsavedChanges()) {
+        if (!settleUnsavedChanges())
+            return;
+    } else if (desktop_.prompts->confirmOkCancel(QStringLiteral("新規作成しますか？")) != Answer::Ok) {
         return;
+    }
+    bookFile_.clear();
     events_.captionNamed(windowTitle_);
     bringToCleanState();
     events_.redrawWholeSheet();
@@ -40,6 +66,7 @@ void FileCommands::newSheetBook()
 
 void FileCommands::adoptBook(SheetBook book, const QString& originalPath)
 {
+    bookFile_.clear();
     events_.captionNamed(windowTitle_);
     bringToCleanState();
     doc_.book = std::move(book);
@@ -51,12 +78,20 @@ void FileCommands::adoptBook(SheetBook book, const QString& originalPath)
 
 void FileCommands::loadSheetBook()
 {
+    if (!settleUnsavedChanges())
+        return;
     const auto chosen = desktop_.files->openFile(openPath_, filter(), defaultSuffix());
     if (chosen)
-        loadSheetBookFrom(*chosen);
+        readBook(*chosen);
 }
 
 void FileCommands::loadSheetBookFrom(const QString& path)
+{
+    if (settleUnsavedChanges())
+        readBook(path);
+}
+
+void FileCommands::readBook(const QString& path)
 {
     const QString previousOpenPath = openPath_;
     openPath_ = path;
@@ -88,6 +123,7 @@ void FileCommands::loadSheetBookFrom(const QString& path)
             // The book's folder is known before its first sheet is shown: pictures stored with
             // paths of another machine are looked for there.
             savePath_ = openPath_;
+            bookFile_ = openPath_;
             events_.redrawWholeSheet();
             events_.captionNamed(captionWithFile(windowTitle_, openPath_));
             events_.bookWritten();
@@ -100,34 +136,43 @@ void FileCommands::loadSheetBookFrom(const QString& path)
         return;
     }
     // A short file still loads, as it always has, but the user learns where it stopped.
+    events_.bookFileUsed(openPath_);
     if (endedEarlyInSheet > 0)
         desktop_.prompts->warning(bookEndedEarlyText(endedEarlyInSheet));
     desktop_.prompts->information(QStringLiteral("読込が終了しました。"));
 }
 
-void FileCommands::saveSheetBook()
+bool FileCommands::saveSheetBook()
 {
     const auto chosen = desktop_.files->saveFile(savePath_, filter(), defaultSuffix());
     if (!chosen)
-        return;
+        return false;
     savePath_ = *chosen;
-    if (QFileInfo::exists(savePath_)
+    return writeBook(savePath_, true);
+}
+
+bool FileCommands::writeBook(const QString& path, bool askOverwrite)
+{
+    if (askOverwrite && QFileInfo::exists(path)
         && desktop_.prompts->confirmOkCancel(QStringLiteral("既にファイルが存在します。上書きしますか？")) != Answer::Ok)
-        return;
+        return false;
     std::optional<FileError> error;
     {
         BusyScope busy(desktop_.busy);
-        error = writeSheetBook(savePath_, doc_.book);
+        error = writeSheetBook(path, doc_.book);
         if (!error) {
-            events_.captionNamed(captionWithFile(windowTitle_, savePath_));
+            bookFile_ = path;
+            events_.captionNamed(captionWithFile(windowTitle_, path));
             events_.bookMatchesFile();
         }
     }
     if (error) {
         desktop_.prompts->error(QStringLiteral("ファイルの保存に失敗しました。"));
-        return;
+        return false;
     }
+    events_.bookFileUsed(path);
     desktop_.prompts->information(QStringLiteral("保存が終了しました。"));
+    return true;
 }
 
 } // namespace cs

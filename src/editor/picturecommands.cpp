@@ -16,22 +16,27 @@ void EditorSession::choosePicture()
     closeKeyEditor();
     if (!desktop_.files)
         return;
+    const auto chosen = desktop_.files->openPicture(cp932::toDisplay(doc_.sheet().backgroundImageFile));
+    if (chosen)
+        choosePictureFile(*chosen);
+}
+
+void EditorSession::choosePictureFile(const QString& path)
+{
+    closeKeyEditor();
     Sheet& sheet = doc_.sheet();
-    const auto chosen = desktop_.files->openPicture(cp932::toDisplay(sheet.backgroundImageFile));
-    if (!chosen)
-        return;
-    if (!QFileInfo::exists(*chosen)) {
+    if (!QFileInfo::exists(path)) {
         if (desktop_.prompts)
             desktop_.prompts->error(QStringLiteral("ファイルが存在しません。"));
         return;
     }
     // The book keeps the path as code page 932 bytes; a path it cannot hold would name another
     // file when read back.
-    const auto bytes = cp932::encode(*chosen);
+    const auto bytes = cp932::encode(path);
     if (!bytes) {
         if (desktop_.prompts)
             desktop_.prompts->error(QStringLiteral("このファイル名には保存できない文字「%1」が含まれています。")
-                                        .arg(cp932::firstUnencodable(*chosen)));
+                                        .arg(cp932::firstUnencodable(path)));
         return;
     }
     // The file is read before anything changes: one that cannot be read leaves the sheet as it
@@ -40,7 +45,7 @@ void EditorSession::choosePicture()
     Sheet trial = sheet;
     trial.backgroundImageFile = *bytes;
     const SheetPicture composed = placed ? pictures_.compose(trial, QString(), PictureUse::Screen) : SheetPicture{};
-    const PictureFile file = placed ? PictureFile{composed.image, composed.message} : readPictureFile(*chosen);
+    const PictureFile file = placed ? PictureFile{composed.image, composed.message} : readPictureFile(path);
     if (file.image.isNull() || composed.problem != PictureProblem::None) {
         if (desktop_.prompts)
             desktop_.prompts->applicationError(file.error);

@@ -2,12 +2,18 @@
 
 #include "desktop/prompts.h"
 #include "render/sheetpicture.h"
+#include "settings/recentbooks.h"
 
 #include <QFileInfo>
 
 namespace cs {
 
-EditorSession::EditorSession(const Desktop& desktop, QObject* parent) : QObject(parent), desktop_(desktop) {}
+EditorSession::EditorSession(const Desktop& desktop, QObject* parent) : QObject(parent), desktop_(desktop)
+{
+    // Every command that writes the book says so; New, Open and Save say when it equals a file.
+    connect(this, &EditorSession::bookChanged, this, [this] { setUnsaved(true); });
+    connect(this, &EditorSession::bookClean, this, [this] { setUnsaved(false); });
+}
 
 EditorSession::~EditorSession() = default;
 
@@ -213,6 +219,66 @@ void EditorSession::choosePhoneType(PhoneType type)
         emit bookChanged();
     }
     emit selectionChanged();
+}
+
+void EditorSession::setUnsaved(bool unsaved)
+{
+    if (unsaved == unsaved_)
+        return;
+    unsaved_ = unsaved;
+    emit windowCaptionChanged(windowCaption());
+}
+
+QString EditorSession::caption() const
+{
+    return FileCommands::markedCaption(title_, files_.bookFile(), false);
+}
+
+QString EditorSession::windowCaption() const
+{
+    return FileCommands::markedCaption(title_, files_.bookFile(), unsaved_);
+}
+
+bool EditorSession::confirmQuit()
+{
+    if (!desktop_.prompts)
+        return true;
+    if (unsaved_)
+        return files_.settleUnsavedChanges();
+    return desktop_.prompts->confirmYesNo(QStringLiteral("終了してもよろしいですか？")) == Answer::Yes;
+}
+
+void EditorSession::useRecentBooks(const QString& workDir)
+{
+    recentFolder_ = workDir;
+    recent_ = readRecentBooks(workDir);
+    emit recentBooksChanged();
+}
+
+void EditorSession::bookFileUsed(const QString& path)
+{
+    const QStringList recent = withRecentBook(recent_, path);
+    if (recent == recent_)
+        return;
+    recent_ = recent;
+    if (!recentFolder_.isEmpty())
+        writeRecentBooks(recentFolder_, recent_);
+    emit recentBooksChanged();
+}
+
+void EditorSession::openRecentBook(const QString& path)
+{
+    closeKeyEditor();
+    if (!QFileInfo::exists(path)) {
+        recent_.removeAll(path);
+        if (!recentFolder_.isEmpty())
+            writeRecentBooks(recentFolder_, recent_);
+        emit recentBooksChanged();
+        if (desktop_.prompts)
+            desktop_.prompts->error(QStringLiteral("ファイルが存在しません。最近使ったファイルの一覧から外します。\n") + path);
+        return;
+    }
+    files_.loadSheetBookFrom(path);
 }
 
 void EditorSession::newBook() { files_.newSheetBook(); }

@@ -48,6 +48,11 @@ public:
     // The window title the file commands put in front of a file's name.
     void setTitle(const QString& title) { title_ = title; }
     const QString& title() const { return title_; }
+    // The book holds changes that no file has (edited since New, Open or Save, or restored).
+    bool hasUnsavedChanges() const { return unsaved_; }
+    // The caption without the mark of unsaved changes, and as the window shows it.
+    QString caption() const;
+    QString windowCaption() const;
 
     // The first showing: a fresh book on sheet 1, nothing copied.
     void start();
@@ -76,6 +81,14 @@ public:
     void openBook();
     void openBookFile(const QString& path);
     void saveBook();
+    // Closing the program: the unsaved question where there are unsaved changes, otherwise
+    // "終了してもよろしいですか？". True when the program may end.
+    bool confirmQuit();
+    // The books last opened or saved, newest first, kept in the settings folder once it is given.
+    void useRecentBooks(const QString& workDir);
+    const QStringList& recentBooks() const { return recent_; }
+    // Opens a recent book like Open; one that is gone is taken off the list, with a message.
+    void openRecentBook(const QString& path);
     // Back and forth through the history, one step at a time.
     void undo();
     void redo();
@@ -134,6 +147,9 @@ public:
     // was cancelled; the current sheet is shown again either way.
     void closeSheetList(const std::optional<SheetRows>& registered);
     void choosePicture();
+    // A picture file named without the dialog (dropped on the sheet): the checks and messages of
+    // the dialog's choice.
+    void choosePictureFile(const QString& path);
     void removePicture();
     void choosePlacement(ImagePlacement placement);
 
@@ -158,6 +174,9 @@ signals:
     void editorClosed(int position);
     void availabilityChanged(const EditAvailability& available);
     void captionChanged(const QString& caption);
+    // The caption with the mark of unsaved changes, whenever either changes.
+    void windowCaptionChanged(const QString& caption);
+    void recentBooksChanged();
 
 private:
     void writeKeyLines(const KeyLines& lines, bool recordUndo);
@@ -177,8 +196,15 @@ private:
     void bookWritten() override { emit bookChanged(); }
     void bookReplaced() override;
     void bookMatchesFile() override { emit bookClean(); }
-    void captionNamed(const QString& caption) override { emit captionChanged(caption); }
+    void captionNamed(const QString& caption) override
+    {
+        emit captionChanged(caption);
+        emit windowCaptionChanged(windowCaption());
+    }
+    void bookFileUsed(const QString& path) override;
+    bool hasUnsavedChanges() const override { return unsaved_; }
     void editAvailabilityChanged(const EditAvailability& available) override { emit availabilityChanged(available); }
+    void setUnsaved(bool unsaved);
 
     Desktop desktop_;
     EditorDocument doc_;
@@ -187,6 +213,9 @@ private:
     FileCommands files_{doc_, clipboard_, desktop_, title_, *this};
     QString title_;
     QString listPath_;  // the CSV file last read or written
+    bool unsaved_ = false;
+    QString recentFolder_;  // where the recent books are kept; empty: in memory only
+    QStringList recent_;
     QImage picture_;
     PrinterFontLists fonts_;
     KeyFormatting keyFormat_{FormatContext{doc_, clipboard_, history_, *this, desktop_, fonts_}};

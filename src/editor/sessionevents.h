@@ -38,6 +38,10 @@ public:
     virtual void bookReplaced() = 0;
     virtual void bookMatchesFile() = 0;
     virtual void captionNamed(const QString& caption) = 0;
+    // A book was read from or written to this file (the recent books list follows it).
+    virtual void bookFileUsed(const QString& path) = 0;
+    // Whether the book holds changes no file has: New, Open and Quit ask before dropping them.
+    virtual bool hasUnsavedChanges() const = 0;
 
     virtual void editAvailabilityChanged(const EditAvailability& available) = 0;
 };

@@ -239,6 +239,16 @@ void IniFile::setInteger(const QString& section, const QString& key, int value)
     setValue(section, key, QString::number(value));
 }
 
+void IniFile::removeKey(const QString& section, const QString& key)
+{
+    const int s = findSection(section);
+    if (s < 0)
+        return;
+    const int k = findKey(s, key);
+    if (k >= 0)
+        lines_.erase(lines_.begin() + k);
+}
+
 QByteArray IniFile::toBytes() const
 {
     QByteArray out = byteOrderMark_;

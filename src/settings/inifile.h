@@ -29,6 +29,8 @@ public:
     // page 932 cannot hold is not written.
     void setValue(const QString& section, const QString& key, const QString& value);
     void setInteger(const QString& section, const QString& key, int value);
+    // Takes the key's line out; the other lines stay as they are.
+    void removeKey(const QString& section, const QString& key);
 
     QByteArray toBytes() const;
     // Writes the file whole; false when it could not be written.

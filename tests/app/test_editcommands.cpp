@@ -275,10 +275,11 @@ private slots:
         QCOMPARE(f.editState(), QStringLiteral("-D-P-"));
 
         // From the tool bar the editor is still open when New starts; the clean state has none.
+        // What it holds is stored first, so New asks about unsaved work instead of its own question.
         f.click(QStringLiteral("RadioButton7"));
         f.doubleClickKey(20);
         typeText(QStringLiteral("x"));
-        f.desktop->expect(K::ConfirmOkCancel, NewQuestion, Answer::Ok);
+        f.desktop->expect(K::ConfirmYesNoCancel, UnsavedQuestion, Answer::No);
         f.click(QStringLiteral("ToolButton111"));
         QCOMPARE(f.window->windowTitle(), Title);
         SheetBook fresh;

@@ -85,7 +85,13 @@ private:
     {
         if (!window || !window->isVisible())
             return;
-        desktop->expect(ScriptedDesktop::Kind::ConfirmYesNo, QuitQuestion, Answer::Yes);
+        // What the close takes from the open boxes decides which question it asks.
+        window->session().closeKeyEditor();
+        window->storeTypedSheetName();
+        if (window->session().hasUnsavedChanges())
+            desktop->expect(ScriptedDesktop::Kind::ConfirmYesNoCancel, UnsavedQuestion, Answer::No);
+        else
+            desktop->expect(ScriptedDesktop::Kind::ConfirmYesNo, QuitQuestion, Answer::Yes);
         window->close();
     }
 
@@ -166,7 +172,8 @@ private slots:
         QCOMPARE(titles, (QStringList{"ファイル(&F)", "編集(&E)", "固定文字", "ヘルプ(&H)"}));
         QCOMPARE(captions(menus[0]->menu()),
                  (QStringList{"新規作成(&N)", "開く(&O)", "名前を付けて保存(&A)", "-", "電話機シート選択", "電話機シート一覧設定", "-",
-                              "CSVファイル読込…", "CSVファイル書出…", "-", "印刷位置調整(&I)", "印刷ﾌﾟﾚﾋﾞｭｰ(&V)", "シートの印刷(&P)", "-", "終了(&X)"}));
+                              "CSVファイル読込…", "CSVファイル書出…", "-", "印刷位置調整(&I)", "印刷ﾌﾟﾚﾋﾞｭｰ(&V)", "シートの印刷(&P)", "-",
+                              "最近使ったファイル", "-", "終了(&X)"}));
         QCOMPARE(captions(menus[1]->menu()),
                  (QStringList{"元に戻す(&U)", "やり直し", "選択解除(&R)", "-", "書式コピー", "書式張り付け", "-", "コピー(&C)", "切り取り(&T)",
                               "張り付け(&P)", "-", "全コピー", "全切り取り", "全張り付け"}));

@@ -49,7 +49,14 @@ struct WindowFixture {
     void finish()
     {
         if (window && window->isVisible()) {
-            desktop->expect(ScriptedDesktop::Kind::ConfirmYesNo, QStringLiteral("終了してもよろしいですか？"), Answer::Yes);
+            // What the close takes from the open boxes decides which question it asks.
+            window->session().closeKeyEditor();
+            window->storeTypedSheetName();
+            if (window->session().hasUnsavedChanges())
+                desktop->expect(ScriptedDesktop::Kind::ConfirmYesNoCancel, UnsavedQuestion, Answer::No);
+            else
+                desktop->expect(ScriptedDesktop::Kind::ConfirmYesNo, QStringLiteral("終了してもよろしいですか？"),
+                                Answer::Yes);
             window->close();
         }
         VERIFY_DESKTOP(*desktop);

@@ -98,6 +98,11 @@ private slots:
         QTest::newRow("yes") << "confirmYesNo" << "はい(&Y)" << "確認" << QMessageBox::Question << yesNo << int(Answer::Yes);
         QTest::newRow("no") << "confirmYesNo" << "いいえ(&N)" << "確認" << QMessageBox::Question << yesNo << int(Answer::No);
         QTest::newRow("Escape is no") << "confirmYesNo" << "" << "確認" << QMessageBox::Question << yesNo << int(Answer::No);
+        const QStringList yesNoCancel{"いいえ(&N)", "はい(&Y)", "キャンセル"};
+        QTest::newRow("unsaved yes") << "confirmYesNoCancel" << "はい(&Y)" << "確認" << QMessageBox::Question << yesNoCancel << int(Answer::Yes);
+        QTest::newRow("unsaved no") << "confirmYesNoCancel" << "いいえ(&N)" << "確認" << QMessageBox::Question << yesNoCancel << int(Answer::No);
+        QTest::newRow("unsaved cancel") << "confirmYesNoCancel" << "キャンセル" << "確認" << QMessageBox::Question << yesNoCancel << int(Answer::Cancel);
+        QTest::newRow("unsaved Escape is cancel") << "confirmYesNoCancel" << "" << "確認" << QMessageBox::Question << yesNoCancel << int(Answer::Cancel);
         QTest::newRow("warning cancel") << "warningOkCancel" << "キャンセル" << "警告" << QMessageBox::Warning << okCancel << int(Answer::Cancel);
         QTest::newRow("warning") << "warning" << "OK" << "警告" << QMessageBox::Warning << ok << int(Answer::Ok);
         QTest::newRow("error") << "error" << "OK" << "エラー" << QMessageBox::Critical << ok << int(Answer::Ok);
@@ -121,6 +126,7 @@ private slots:
         Answer got = Answer::Ok;
         if (kind == "confirmOkCancel") got = prompts.confirmOkCancel(text);
         else if (kind == "confirmYesNo") got = prompts.confirmYesNo(text);
+        else if (kind == "confirmYesNoCancel") got = prompts.confirmYesNoCancel(text);
         else if (kind == "warningOkCancel") got = prompts.warningOkCancel(text);
         else if (kind == "warning") prompts.warning(text);
         else if (kind == "error") prompts.error(text);

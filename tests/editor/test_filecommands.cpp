@@ -46,7 +46,57 @@ private slots:
     void newForgetsTheSavePath();
     void openingANamedBookAsksNoDialog();
     void saveFailure();
+    void unsavedQuestionDecides_data();
+    void unsavedQuestionDecides();
 };
+
+void TestFileCommands::unsavedQuestionDecides_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("goesOn");
+    for (const char* command : {"new", "open", "quit"}) {
+        QTest::addRow("%s, yes", command) << command << int(Answer::Yes) << true;
+        QTest::addRow("%s, no", command) << command << int(Answer::No) << true;
+        QTest::addRow("%s, cancel", command) << command << int(Answer::Cancel) << false;
+    }
+}
+
+// The session alone: a change after a save makes New, Open and Quit ask, and はい writes the book's
+// own file without a dialog.
+void TestFileCommands::unsavedQuestionDecides()
+{
+    QFETCH(QString, command);
+    QFETCH(int, answer);
+    QFETCH(bool, goesOn);
+    Fixture f;
+    f.desktop.expectFile(K::SaveFile, f.path("own.tmr")).expect(K::Information, "保存が終了しました。");
+    f.session.saveBook();
+    QVERIFY(!f.session.hasUnsavedChanges());
+    f.session.storeSheetName(QStringLiteral("x"));
+    QVERIFY(f.session.hasUnsavedChanges());
+    QCOMPARE(f.session.windowCaption(), QStringLiteral("T＜*own.tmr＞"));
+    QCOMPARE(f.session.caption(), QStringLiteral("T＜own.tmr＞"));
+    f.desktop.expect(K::ConfirmYesNoCancel, UnsavedQuestion, Answer(answer));
+    if (Answer(answer) == Answer::Yes)
+        f.desktop.expect(K::Information, "保存が終了しました。");
+    bool quit = false;
+    if (command == "new") {
+        f.session.newBook();
+    } else if (command == "open") {
+        if (goesOn)
+            f.desktop.expectFile(K::OpenFile, std::nullopt);
+        f.session.openBook();
+    } else {
+        quit = f.session.confirmQuit();
+        QCOMPARE(quit, goesOn);
+    }
+    VERIFY_DESKTOP(f.desktop);
+    SheetBook saved;
+    QVERIFY(!readSheetBook(f.path("own.tmr"), saved));
+    QCOMPARE(saved.sheets[1].name, QByteArray(Answer(answer) == Answer::Yes ? "x" : ""));
+    QCOMPARE(f.session.hasUnsavedChanges(), Answer(answer) != Answer::Yes && !(command == "new" && goesOn));
+}
 
 void TestFileCommands::newAnsweredCancelChangesNothing()
 {

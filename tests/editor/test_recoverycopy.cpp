@@ -183,16 +183,19 @@ void TestRecoveryCopy::aBookEqualToAFileOrFreshRemovesTheCopy()
     f.session.storeSheetName(QStringLiteral("x"));
     QVERIFY(f.copy->pending());
 
+    // The book holds unsaved changes: New and Open ask about them first.
     if (command == "new") {
-        f.desktop.expect(K::ConfirmOkCancel, "新規作成しますか？", Answer::Ok);
+        f.desktop.expect(K::ConfirmYesNoCancel, UnsavedQuestion, Answer::No);
         f.session.newBook();
     } else if (command == "new cancelled") {
-        f.desktop.expect(K::ConfirmOkCancel, "新規作成しますか？", Answer::Cancel);
+        f.desktop.expect(K::ConfirmYesNoCancel, UnsavedQuestion, Answer::Cancel);
         f.session.newBook();
     } else if (command == "open") {
+        f.desktop.expect(K::ConfirmYesNoCancel, UnsavedQuestion, Answer::No);
         f.desktop.expectFile(K::OpenFile, f.path("a.tmr")).expect(K::Information, "読込が終了しました。");
         f.session.openBook();
     } else if (command == "open missing") {
+        f.desktop.expect(K::ConfirmYesNoCancel, UnsavedQuestion, Answer::No);
         f.desktop.expectFile(K::OpenFile, f.path("none.tmr")).expect(K::Error, "ファイルが存在しません。");
         f.session.openBook();
     } else if (command == "save") {

@@ -61,6 +61,7 @@ private slots:
     void sheetListUsesTheSecondFile();
     void largerThanScreenGivesNegativePlace();
     void writeFailuresAreSilent();
+    void removingAKeyKeepsTheOtherLines();
     void unknownPositionKeepsTheStoredOne_data();
     void unknownPositionKeepsTheStoredOne();
 };
@@ -437,6 +438,14 @@ void TestSettings::unknownPositionKeepsTheStoredOne()
     const IniFile written = IniFile::load(path);
     QCOMPARE(written.readInteger(section, QStringLiteral("Top"), 0), -30);
     QCOMPARE(written.readInteger(section, QStringLiteral("Left"), 0), -3);
+}
+
+void TestSettings::removingAKeyKeepsTheOtherLines()
+{
+    IniFile ini = IniFile::fromBytes("[A]\r\nk=1\nFile1=x\r\n[B]\r\nFile1=y");
+    ini.removeKey(QStringLiteral("a"), QStringLiteral("FILE1"));
+    ini.removeKey(QStringLiteral("C"), QStringLiteral("File1"));
+    QCOMPARE(ini.toBytes(), QByteArray("[A]\r\nk=1\n[B]\r\nFile1=y"));
 }
 
 QTEST_APPLESS_MAIN(TestSettings)

@@ -7,6 +7,7 @@ QString ScriptedDesktop::kindName(Kind kind)
     switch (kind) {
     case Kind::ConfirmOkCancel: return QStringLiteral("confirmOkCancel");
     case Kind::ConfirmYesNo: return QStringLiteral("confirmYesNo");
+    case Kind::ConfirmYesNoCancel: return QStringLiteral("confirmYesNoCancel");
     case Kind::WarningOkCancel: return QStringLiteral("warningOkCancel");
     case Kind::Warning: return QStringLiteral("warning");
     case Kind::Error: return QStringLiteral("error");

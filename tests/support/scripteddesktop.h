@@ -17,7 +17,7 @@ namespace cs::test {
 class ScriptedDesktop : public Prompts, public FileDialogs, public ChoiceDialogs, public BusyPointer, public DocumentOpener {
 public:
     enum class Kind {
-        ConfirmOkCancel, ConfirmYesNo, WarningOkCancel, Warning, Error, Information, Plain, ApplicationError,
+        ConfirmOkCancel, ConfirmYesNo, ConfirmYesNoCancel, WarningOkCancel, Warning, Error, Information, Plain, ApplicationError,
         OpenFile, SaveFile, OpenPicture, ChooseColor, ChooseFont, OpenDocument
     };
     static QString kindName(Kind kind);
@@ -59,6 +59,10 @@ public:
     // Prompts
     Answer confirmOkCancel(const QString& text) override { return answer(Kind::ConfirmOkCancel, text, Answer::Cancel); }
     Answer confirmYesNo(const QString& text) override { return answer(Kind::ConfirmYesNo, text, Answer::No); }
+    Answer confirmYesNoCancel(const QString& text) override
+    {
+        return answer(Kind::ConfirmYesNoCancel, text, Answer::Cancel);
+    }
     Answer warningOkCancel(const QString& text) override { return answer(Kind::WarningOkCancel, text, Answer::Cancel); }
     void warning(const QString& text) override { answer(Kind::Warning, text, Answer::Ok); }
     void error(const QString& text) override { answer(Kind::Error, text, Answer::Ok); }
