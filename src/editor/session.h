@@ -49,7 +49,7 @@ public:
     void setTitle(const QString& title) { title_ = title; }
     const QString& title() const { return title_; }
     // The book holds changes that no file has (edited since New, Open or Save, or restored).
-    bool hasUnsavedChanges() const { return unsaved_; }
+    bool hasUnsavedChanges() const override { return unsaved_; }
     // The caption without the mark of unsaved changes, and as the window shows it.
     QString caption() const;
     QString windowCaption() const;
@@ -202,7 +202,6 @@ private:
         emit windowCaptionChanged(windowCaption());
     }
     void bookFileUsed(const QString& path) override;
-    bool hasUnsavedChanges() const override { return unsaved_; }
     void editAvailabilityChanged(const EditAvailability& available) override { emit availabilityChanged(available); }
     void setUnsaved(bool unsaved);
 
