@@ -357,7 +357,7 @@ private slots:
         QTest::mouseClick(f.memo(7)->viewport(), Qt::LeftButton);
         QTRY_VERIFY(f.memo(7)->hasFocus());
         f.trigger(QStringLiteral("Copy1"));
-        QCOMPARE(f.editState(), QStringLiteral("-D-P-"));
+        QCOMPARE(f.editState(), QStringLiteral("UD-P-"));  // a copy leaves the typed text's step
         size->setFocus(Qt::MouseFocusReason);
         QTRY_VERIFY(size->hasFocus());
         QCOMPARE(f.editState(), QStringLiteral("-D-P-"));
