@@ -360,7 +360,7 @@ private slots:
         QCOMPARE(f.editState(), QStringLiteral("UD-P-"));  // a copy leaves the typed text's step
         size->setFocus(Qt::MouseFocusReason);
         QTRY_VERIFY(size->hasFocus());
-        QCOMPARE(f.editState(), QStringLiteral("-D-P-"));
+        QCOMPARE(f.editState(), QStringLiteral("UD-P-"));  // the copy is still pending: nothing new was committed
         QVERIFY(f.doc().state.editing);
     }
 
