@@ -357,10 +357,10 @@ private slots:
         QTest::mouseClick(f.memo(7)->viewport(), Qt::LeftButton);
         QTRY_VERIFY(f.memo(7)->hasFocus());
         f.trigger(QStringLiteral("Copy1"));
-        QCOMPARE(f.editState(), QStringLiteral("-D-P-"));
+        QCOMPARE(f.editState(), QStringLiteral("UD-P-"));  // a copy leaves the typed text's step
         size->setFocus(Qt::MouseFocusReason);
         QTRY_VERIFY(size->hasFocus());
-        QCOMPARE(f.editState(), QStringLiteral("-D-P-"));
+        QCOMPARE(f.editState(), QStringLiteral("UD-P-"));  // the copy is still pending: nothing new was committed
         QVERIFY(f.doc().state.editing);
     }
 
