@@ -58,6 +58,8 @@ public:
     // and the print position dialog; the help guide in the desktop's viewer; the version window.
     void exitProgram() { close(); }
     void printCurrentSheet();
+    // The current sheet or a range as a PDF file.
+    void exportPdf();
     void openPreview();
     void openPrintPosition();
     // The fixed caption editor, modal; the captions are shown again however it closes.

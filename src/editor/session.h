@@ -39,6 +39,8 @@ public:
     // The same picture with every pixel of the file, for paper: the shown one of a large photo
     // is reduced to the canvas.
     QImage printPicture();
+    // The folder of the book last saved or read, where its pictures may lie; empty for a new book.
+    QString bookFolder() const;
     const QString& openPath() const { return files_.openPath(); }
     const QString& savePath() const { return files_.savePath(); }
 
@@ -180,7 +182,6 @@ private:
                                  FixedCaptions::Host{[this] { emit fixedCaptionsChanged(); }, [this] { emit bookChanged(); },
                                                      [this] { closeKeyEditor(); }}};
     SheetPictureCache pictures_;
-    QString bookFolder() const;
 };
 
 } // namespace cs

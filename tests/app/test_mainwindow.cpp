@@ -380,7 +380,7 @@ private slots:
         QPrinter printer;
         QPrinterDevice device(printer);
         QtPrintDialogs printDialogs(printer, device);
-        QVERIFY(!printDialogs.choosePrinter(1));
+        QVERIFY(!printDialogs.choosePrinter(1, PageRange{}));
         QCOMPARE(seenParent, window.get());
     }
 

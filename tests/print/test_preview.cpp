@@ -45,20 +45,31 @@ public:
         page.fill(Qt::white);
         return &page;
     }
+    bool newPage(QString*) override
+    {
+        // The painter stays on `page`: the page drawn is kept as a copy and `page` cleared.
+        drawn << page.copy();
+        page.fill(Qt::white);
+        return true;
+    }
     bool endJob(QString* error) override
     {
         if (refuse) {
             *error = QStringLiteral("refused by the queue");
             return false;
         }
-        pages << page;
+        pagesPerJob << int(drawn.size()) + 1;
+        pages << drawn << page;
+        drawn.clear();
         return true;
     }
     void abortJob() override { ++aborted; }
     void setJobCopies(int copies) override { jobCopies << copies; }
 
     QImage page;
+    QList<QImage> drawn;  // the earlier pages of the job under way
     QList<QImage> pages;
+    QList<int> pagesPerJob;
     QStringList titles;
     QList<int> jobCopies;
     int aborted = 0;
@@ -68,17 +79,24 @@ public:
 class ScriptedPrintDialogs : public PrintDialogs {
 public:
     bool hasPrinter() override { return printerExists; }
-    std::optional<PrintChoice> choosePrinter(int copies) override
+    std::optional<PrintChoice> choosePrinter(int copies, const PageRange& pages) override
     {
         presetCopies << copies;
+        presetPages << pages;
         if (!accept)
             return std::nullopt;
-        return PrintChoice{&device, chosenCopies};
+        PrintChoice choice{&device, chosenCopies};
+        choice.fromPage = chosenFrom;
+        choice.toPage = chosenTo;
+        return choice;
     }
     bool printerExists = true;
     bool accept = true;
     int chosenCopies = 1;
     QList<int> presetCopies;
+    QList<PageRange> presetPages;
+    int chosenFrom = 0;  // 0: the preset page
+    int chosenTo = 0;
     RecordingDevice device;
 };
 
@@ -426,7 +444,7 @@ void TestPreview::printWhileAnotherPrintHoldsTheRenderer()
 void TestPreview::copiesMakeJobs_data()
 {
     QTest::addColumn<QByteArray>("background");
-    QTest::addColumn<bool>("warningAnswered");  // only asked without a background picture
+    QTest::addColumn<bool>("warningAnswered");  // only asked without a background picture, after the dialog
     QTest::addColumn<bool>("dialogAccepted");
     QTest::addColumn<int>("copies");
     QTest::addColumn<int>("jobs");
@@ -436,6 +454,7 @@ void TestPreview::copiesMakeJobs_data()
     QTest::newRow("no background, printed anyway") << QByteArray() << true << true << 2 << 2;
     QTest::newRow("no background, cancelled") << QByteArray() << false << true << 2 << 0;
     QTest::newRow("dialog cancelled") << QByteArray("/missing/picture.jpg") << true << false << 2 << 0;
+    QTest::newRow("no background, dialog cancelled") << QByteArray() << true << false << 2 << 0;
 }
 
 void TestPreview::copiesMakeJobs()
@@ -450,12 +469,12 @@ void TestPreview::copiesMakeJobs()
     f.dialogs.accept = dialogAccepted;
     f.dialogs.chosenCopies = copies;
     TfrmPreview& p = f.show();
-    if (background.isEmpty())
+    if (background.isEmpty() && dialogAccepted)
         f.desktop.expect(Kind::WarningOkCancel, QStringLiteral("背景画像が有りませんが印刷しますか？"),
                          warningAnswered ? Answer::Ok : Answer::Cancel);
     f.button("btnPrint")->click();
     VERIFY_DESKTOP(f.desktop);
-    QCOMPARE(f.dialogs.presetCopies, warningAnswered ? QList<int>{1} : QList<int>{});
+    QCOMPARE(f.dialogs.presetCopies, QList<int>{1});
     QCOMPARE(f.dialogs.device.pages.size(), jobs);
     QCOMPARE(f.dialogs.device.titles, QStringList(jobs, QStringLiteral("カードスクライバ")));
     // Each copy is a job of its own: the print service must not multiply them.
