@@ -38,6 +38,9 @@ public:
     MainSettings& settings() { return settings_; }
     const QString& workDir() const { return workDir_; }
     const QStringList& printerFonts() const { return printerFonts_; }
+    // The preview and the print position dialog; main hands them the printer its print dialog
+    // runs on.
+    PrintWindows& printWindows() { return *printWindows_; }
 
     // The menu item and the tool button of a command (null where it has none).
     QAction* menuAction(Command command) const { return menuActions_[index(command)]; }

@@ -1,6 +1,7 @@
 // The preview window: zoom and its buttons, the paper laid out from the printer's page, the
 // renderer lock around painting, and the preview's two print commands on a recording device.
 #include "desktop/printdialogs.h"
+#include "model/cp932.h"
 #include "print/previewwindow.h"
 #include "print/rendererlock.h"
 #include "render/sheetpicture.h"
@@ -232,6 +233,7 @@ private slots:
     void aRefusedJobIsReported();
     void calibrationColoursCycle();
     void placementAndCaptionFromTheSettings();
+    void stepsThroughTheSheets();
 };
 
 void TestPreview::initTestCase()
@@ -552,6 +554,45 @@ void TestPreview::placementAndCaptionFromTheSettings()
     QCOMPARE(ini.readInteger(s, QStringLiteral("Height"), -1), 550);
     QCOMPARE(ini.readInteger(s, QStringLiteral("Width"), -1), 700);
     QCOMPARE(ini.readString(s, QStringLiteral("Caption"), QString()), QStringLiteral("Sheet check"));
+    VERIFY_DESKTOP(f.desktop);
+}
+
+// Previous and next step through the sheets without closing the window; the sheet shown is the
+// one the print dialog presets, and a showing starts again at the main window's sheet.
+void TestPreview::stepsThroughTheSheets()
+{
+    Fixture f;
+    f.state.currentSheet = 2;
+    f.book.sheets[3].name = cp932::encode(QStringLiteral("総務部")).value();
+    f.book.sheets[3].backgroundImageFile = "/missing/picture.jpg";
+    TfrmPreview& p = f.show();
+    QLabel* caption = p.findChild<QLabel*>(QStringLiteral("SheetLabel"));
+    QVERIFY(caption);
+    QCOMPARE(p.shownSheet(), 2);
+    QCOMPARE(caption->text(), QStringLiteral("シート 2"));
+    const QImage two = f.paintBox()->grab().toImage();
+    f.button("btnNextSheet")->click();
+    QVERIFY(p.isVisible());
+    QCOMPARE(p.shownSheet(), 3);
+    QCOMPARE(caption->text(), QStringLiteral("シート 3  総務部"));
+    QTRY_VERIFY(f.paintBox()->grab().toImage() != two);
+    f.button("btnPrint")->click();
+    QCOMPARE(f.dialogs.presetPages.size(), 1);
+    QCOMPARE(f.dialogs.presetPages.first().from, 3);
+    QCOMPARE(f.dialogs.device.pagesPerJob, QList<int>{1});
+    f.button("btnPrevSheet")->click();
+    f.button("btnPrevSheet")->click();
+    QCOMPARE(p.shownSheet(), 1);
+    QVERIFY(!f.button("btnPrevSheet")->isEnabled());
+    p.showSheet(0);
+    QCOMPARE(p.shownSheet(), 1);
+    p.showSheet(40);
+    QVERIFY(!f.button("btnNextSheet")->isEnabled());
+    p.showSheet(41);
+    QCOMPARE(p.shownSheet(), 40);
+    f.button("btnClose")->click();
+    f.show();
+    QCOMPARE(p.shownSheet(), 2);
     VERIFY_DESKTOP(f.desktop);
 }
 
