@@ -2,6 +2,7 @@
 // which jobs start, end or are abandoned, what each page shows, and the renderer lock.
 #include "recordingdevice.h"
 #include "scripteddesktop.h"
+#include "testfiles.h"
 #include "scriptedjobdialogs.h"
 #include "scriptedprintdialogs.h"
 
@@ -12,6 +13,8 @@
 #include "print/pdfexport.h"
 #include "print/rendererlock.h"
 
+#include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -479,6 +482,76 @@ private slots:
         VERIFY_DESKTOP(scripted);
         QCOMPARE(device.aborted, 1);
         QVERIFY(device.jobs.isEmpty());
+    }
+
+    // "PDFファイルに出力…": the sheets chosen, a page per sheet, the texts searchable, the pictures
+    // at their own pixels; a cancel leaves the earlier file as it was.
+    void pdfExportWritesThePagesWithTheirTexts_data()
+    {
+        QTest::addColumn<QList<int>>("sheets");
+        QTest::addColumn<int>("cancelAt");  // -1: not cancelled
+        QTest::newRow("the current sheet") << QList<int>{2} << -1;
+        QTest::newRow("a range") << QList<int>{5, 2, 3} << -1;
+        QTest::newRow("cancelled at the second page") << QList<int>{5, 2, 3} << 1;
+    }
+
+    void pdfExportWritesThePagesWithTheirTexts()
+    {
+        QFETCH(QList<int>, sheets);
+        QFETCH(int, cancelAt);
+        RangeFixture f;
+        // A picture larger than the page's share of 600 dpi keeps its own pixels.
+        QImage large(1500, 2000, QImage::Format_RGB32);
+        large.fill(RangeFixture::pictureColour(5));
+        const QString largeFile = f.dir.filePath(QStringLiteral("large.bmp"));
+        QVERIFY(large.save(largeFile, "BMP"));
+        f.book.sheets[5].backgroundImageFile = cp932::encode(largeFile).value();
+        const QString pdf = f.dir.filePath(QStringLiteral("sheets.pdf"));
+        QVERIFY(test::writeFile(pdf, "earlier"));
+        ScriptedDesktop scripted;
+        scripted.expectFile(Kind::SaveFile, pdf);
+        scripted.expect(Kind::ConfirmOkCancel, QStringLiteral("既にファイルが存在します。上書きしますか？"), Answer::Ok);
+        ScriptedJobDialogs jobs;
+        jobs.sheets = sheets;
+        jobs.cancelAt = cancelAt;
+        Desktop desktop = scripted.desktop();
+        desktop.jobs = &jobs;
+        PdfExportRequest request;
+        request.source = f.current;
+        request.bookFolder = f.dir.path();
+        const PdfOutcome outcome = exportPdf(request, desktop);
+        VERIFY_DESKTOP(scripted);
+        QCOMPARE(jobs.currentSheetShown, 2);
+        QCOMPARE(scripted.lastFilter.pattern, QStringLiteral("*.pdf"));
+        if (cancelAt >= 0) {
+            QVERIFY(outcome.cancelled);
+            QCOMPARE(test::readFile(pdf), QByteArray("earlier"));
+            return;
+        }
+        QVERIFY2(outcome.ok, qPrintable(outcome.error));
+        QProcess info;
+        info.start(QStringLiteral("pdfinfo"), {pdf});
+        QVERIFY(info.waitForFinished(60000));
+        const QString about = QString::fromUtf8(info.readAllStandardOutput());
+        QVERIFY2(about.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(sheets.size()))), qPrintable(about));
+        // A4 at its true size.
+        QVERIFY2(about.contains(QStringLiteral("595.2 x 841.92 pts")) || about.contains(QStringLiteral("595 x 842 pts")),
+                 qPrintable(about));
+        for (qsizetype i = 0; i < sheets.size(); ++i) {
+            const QString page = QString::number(i + 1);
+            QProcess text;
+            text.start(QStringLiteral("pdftotext"), {QStringLiteral("-f"), page, QStringLiteral("-l"), page, pdf, QStringLiteral("-")});
+            QVERIFY(text.waitForFinished(60000));
+            const QString found = QString::fromUtf8(text.readAllStandardOutput());
+            QVERIFY2(found.contains(QStringLiteral("内線 %1").arg(sheets[i])), qPrintable(found));
+        }
+        if (sheets.contains(5)) {
+            QProcess images;
+            images.start(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf});
+            QVERIFY(images.waitForFinished(60000));
+            const QString list = QString::fromUtf8(images.readAllStandardOutput());
+            QVERIFY2(list.contains(QRegularExpression(QStringLiteral("\\s1500\\s+2000\\s"))), qPrintable(list));
+        }
     }
 
     void printSheetWithoutPrintService()
