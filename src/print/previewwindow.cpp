@@ -270,13 +270,15 @@ void TfrmPreview::printCalibration()
 
 void TfrmPreview::showSheet(int sheet)
 {
-    if (!source_.book || !SheetBook{}.sheets.contains(sheet) || sheet == source_.currentSheet)
+    if (!source_.book || sheet < 1 || sheet > SheetCount || sheet == source_.currentSheet)
         return;
-    // The main window's sheet keeps the picture it shows; another is composed from its file.
+    // The main window's sheet keeps the picture it shows; another is composed from its file,
+    // and a file that cannot be shown is said beside the sheet's name.
+    pictureProblem_.clear();
     if (sheet == mainSheet_ && setup_.sheet)
         source_ = setup_.sheet();
     else
-        source_ = printedSheet(*source_.book, sheet, setup_.bookFolder ? setup_.bookFolder() : QString());
+        source_ = printedSheet(*source_.book, sheet, setup_.bookFolder ? setup_.bookFolder() : QString(), &pictureProblem_);
     showSheetCaption();
     paintBox1_->update();
 }
@@ -292,8 +294,10 @@ void TfrmPreview::showSheetCaption()
         return;
     }
     const QString name = cp932::toDisplay(source_.book->sheets[sheet].name);
-    sheetLabel_->setText(name.isEmpty() ? QStringLiteral("シート %1").arg(sheet)
-                                        : QStringLiteral("シート %1  %2").arg(sheet).arg(name));
+    QString caption = name.isEmpty() ? QStringLiteral("シート %1").arg(sheet) : QStringLiteral("シート %1  %2").arg(sheet).arg(name);
+    if (!pictureProblem_.isEmpty())
+        caption += QStringLiteral("（%1）").arg(pictureProblem_);
+    sheetLabel_->setText(caption);
 }
 
 void TfrmPreview::retryPaint()
@@ -315,6 +319,7 @@ void TfrmPreview::showEvent(QShowEvent* event)
     if (setup_.sheet)
         source_ = setup_.sheet();
     mainSheet_ = source_.currentSheet;
+    pictureProblem_.clear();
     showSheetCaption();
     QDialog::showEvent(event);
     if (!previewShown_) {

@@ -88,6 +88,7 @@ private:
     Subroutins units_;
     SheetSource source_;
     int mainSheet_ = 0;  // the main window's current sheet, shown with the picture it shows
+    QString pictureProblem_;  // why the sheet shown has the blank picture, if it has
     int renderTarget_ = RenderForPreview;
     int previewZoom_ = 0;
     bool previewShown_ = false;

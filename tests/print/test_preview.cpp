@@ -574,7 +574,7 @@ void TestPreview::stepsThroughTheSheets()
     f.button("btnNextSheet")->click();
     QVERIFY(p.isVisible());
     QCOMPARE(p.shownSheet(), 3);
-    QCOMPARE(caption->text(), QStringLiteral("シート 3  総務部"));
+    QVERIFY2(caption->text().startsWith(QStringLiteral("シート 3  総務部（")), qPrintable(caption->text()));
     QTRY_VERIFY(f.paintBox()->grab().toImage() != two);
     f.button("btnPrint")->click();
     QCOMPARE(f.dialogs.presetPages.size(), 1);
