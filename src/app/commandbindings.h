@@ -52,7 +52,8 @@ constexpr MenuItem FileMenu[] = {
     {Command::ExportSheetList, "CsvExport1", "CSVファイル書出…", true},
     {Command::PrintPosition, "I1", "印刷位置調整(&I)"},
     {Command::Preview, "PrintPreview1", "印刷ﾌﾟﾚﾋﾞｭｰ(&V)"},
-    {Command::Print, "Print1", "シートの印刷(&P)", true},
+    {Command::Print, "Print1", "シートの印刷(&P)"},
+    {Command::ExportPdf, "PdfExport1", "PDFファイルに出力…", true},
     {Command::Exit, "Exit1", "終了(&X)"},
 };
 constexpr MenuItem EditMenu[] = {

@@ -12,7 +12,7 @@ namespace cs {
 
 enum class Command {
     // File menu
-    New, Open, Save, SelectSheet, SheetList, ImportSheetList, ExportSheetList, PrintPosition, Preview, Print, Exit,
+    New, Open, Save, SelectSheet, SheetList, ImportSheetList, ExportSheetList, PrintPosition, Preview, Print, ExportPdf, Exit,
     // Edit menu
     Undo, Redo, Deselect, CopyFormat, PasteFormat, Copy, Cut, Paste, CopyAll, CutAll, PasteAll,
     // Fixed caption and Help menus

@@ -3,6 +3,7 @@
 #include "desktop/qtdialogs.h"
 #include "desktop/qtprintdialogs.h"
 #include "mainwindow.h"
+#include "printwindows.h"
 #include "editor/recoverycopy.h"
 #include "editor/session.h"
 #include "print/qprinterdevice.h"
@@ -30,6 +31,7 @@ int main(int argc, char** argv)
     cs::Desktop services = desktop.desktop();
     services.printDialogs = &printDialogs;
     cs::TfrmPrint30 frmPrint30(services);
+    frmPrint30.printWindows().setPrinter(&printer);
     const QString recoveryFolder = cs::recoveryFolder();
     cs::RecoveryCopy recovery(frmPrint30.session(), recoveryFolder);
     cs::InstanceServer server(&frmPrint30, cs::instanceSocketName(), [&] { return frmPrint30.session().caption(); });

@@ -10,6 +10,7 @@
 #include "editor/sheetview.h"
 #include "filedrop.h"
 #include "helpfile.h"
+#include "print/pdfexport.h"
 #include "print/printcommand.h"
 #include "printwindows.h"
 #include "render/fontsubstitution.h"
@@ -19,6 +20,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QMenuBar>
@@ -55,6 +57,7 @@ constexpr std::array<CommandBinding, CommandCount> Bindings = {{
     {Command::PrintPosition, Closes, nullptr, &W::openPrintPosition},
     {Command::Preview, Closes, nullptr, &W::openPreview},
     {Command::Print, Closes, nullptr, &W::printCurrentSheet},
+    {Command::ExportPdf, Closes, nullptr, &W::exportPdf},
     {Command::Exit, Closes, nullptr, &W::exitProgram},
     {Command::Undo, Keeps, &S::undo},
     {Command::Redo, Keeps, &S::redo},
@@ -333,7 +336,19 @@ void TfrmPrint30::printCurrentSheet()
 {
     const EditorDocument& doc = session_->document();
     const SheetSource source{&doc.book, doc.state.currentSheet, doc.state.keyNumberOffset, session_->printPicture()};
-    printSheet(source, settings_.printOffset, desktop_);
+    printSheet(source, settings_.printOffset, desktop_, session_->bookFolder());
+}
+
+void TfrmPrint30::exportPdf()
+{
+    const EditorDocument& doc = session_->document();
+    PdfExportRequest request;
+    request.source = SheetSource{&doc.book, doc.state.currentSheet, doc.state.keyNumberOffset, session_->printPicture()};
+    request.bookFolder = session_->bookFolder();
+    const QString book = session_->savePath().isEmpty() ? session_->openPath() : session_->savePath();
+    if (!book.isEmpty())
+        request.startPath = QFileInfo(book).dir().filePath(QFileInfo(book).completeBaseName() + QStringLiteral(".pdf"));
+    cs::exportPdf(request, desktop_);
 }
 
 void TfrmPrint30::openPreview()

@@ -40,6 +40,9 @@ public:
     MainSettings& settings() { return settings_; }
     const QString& workDir() const { return workDir_; }
     const QStringList& printerFonts() const { return printerFonts_; }
+    // The preview and the print position dialog; main hands them the printer its print dialog
+    // runs on.
+    PrintWindows& printWindows() { return *printWindows_; }
 
     // The menu item and the tool button of a command (null where it has none).
     QAction* menuAction(Command command) const { return menuActions_[index(command)]; }
@@ -60,6 +63,8 @@ public:
     // and the print position dialog; the help guide in the desktop's viewer; the version window.
     void exitProgram() { close(); }
     void printCurrentSheet();
+    // The current sheet or a range as a PDF file.
+    void exportPdf();
     void openPreview();
     void openPrintPosition();
     // The fixed caption editor, modal; the captions are shown again however it closes.

@@ -29,17 +29,15 @@ void PrintWindows::makePreview()
     TfrmPrint30& window = window_;
     // The preview's page, its print dialog and its jobs are all of one printer.
     PrintDialogs* dialogs = window.desktop().printDialogs;
-    QPrinter* printer = nullptr;
-    if (auto* qtDialogs = dynamic_cast<QtPrintDialogs*>(dialogs)) {
-        printer = &qtDialogs->printer();
-    } else {
+    QPrinter* printer = printer_;
+    if (!printer) {
         ownPrinter_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
         printer = ownPrinter_.get();
-        if (!dialogs) {
-            device_ = std::make_unique<QPrinterDevice>(*printer);
-            dialogs_ = std::make_unique<QtPrintDialogs>(*printer, *device_);
-            dialogs = dialogs_.get();
-        }
+    }
+    if (!dialogs) {
+        device_ = std::make_unique<QPrinterDevice>(*printer);
+        dialogs_ = std::make_unique<QtPrintDialogs>(*printer, *device_);
+        dialogs = dialogs_.get();
     }
 
     PreviewSetup setup;
@@ -55,6 +53,7 @@ void PrintWindows::makePreview()
         source.sheetPicture = window.session().printPicture();
         return source;
     };
+    setup.bookFolder = [&window] { return window.session().bookFolder(); };
     setup.printOffset = &window.settings().printOffset;
     setup.workDir = window.workDir();
     // Outside the main window's tree of objects, so that the main window's controls are still

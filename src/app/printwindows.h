@@ -18,9 +18,11 @@ class TfrmPrint30;
 class PrintWindows : public QObject {
     Q_OBJECT
 public:
-    // The preview prints through the program's print dialog and lays out the page of its
-    // printer; where the desktop has none, it keeps a printer of its own.
+    // The preview prints through the program's print dialog and lays out the page of the
+    // printer given (the one that dialog runs on); without one it keeps a printer of its own, and
+    // where the desktop has no print dialog, a dialog of its own on that printer.
     explicit PrintWindows(TfrmPrint30& window);
+    void setPrinter(QPrinter* printer) { printer_ = printer; }
     ~PrintWindows() override;
 
     TfrmPreview& preview();
@@ -31,6 +33,7 @@ private:
     void makePreview();
 
     TfrmPrint30& window_;
+    QPrinter* printer_ = nullptr;
     std::unique_ptr<QPrinter> ownPrinter_;
     std::unique_ptr<QPrinterDevice> device_;
     std::unique_ptr<QtPrintDialogs> dialogs_;

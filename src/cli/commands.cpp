@@ -1,4 +1,5 @@
 #include "commands.h"
+#include "model/sheetrange.h"
 
 #include "bookcommands.h"
 #include "csvcommands.h"
@@ -85,6 +86,35 @@ bool integerOption(const Arguments& args, const QString& name, int fallback, int
         return false;
     }
     value = v;
+    return true;
+}
+
+bool sheetsOption(const Arguments& args, QList<int>& sheets, QString& message)
+{
+    const bool one = args.values.contains(QStringLiteral("sheet"));
+    const bool range = args.values.contains(QStringLiteral("sheets"));
+    if (one && range) {
+        message = QStringLiteral("--sheet and --sheets cannot be given together");
+        return false;
+    }
+    if (!one && !range) {
+        message = QStringLiteral("the sheet number is missing (--sheet N or --sheets 1-5,8)");
+        return false;
+    }
+    if (one) {
+        int sheet = 1;
+        if (!integerOption(args, QStringLiteral("sheet"), 1, 1, SheetCount, sheet, message))
+            return false;
+        sheets = {sheet};
+        return true;
+    }
+    QString why;
+    const std::optional<QList<int>> parsed = parseSheetRange(args.values.value(QStringLiteral("sheets")), &why);
+    if (!parsed) {
+        message = QStringLiteral("--sheets: %1").arg(why);
+        return false;
+    }
+    sheets = *parsed;
     return true;
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QIODevice>
+#include <QList>
 #include <QMap>
 #include <QString>
 #include <QStringList>
@@ -41,6 +42,10 @@ bool parseArguments(const QStringList& args, const std::vector<CliOption>& optio
 // An integer option value; false (with message) when it is not a whole number in range.
 bool integerOption(const Arguments& args, const QString& name, int fallback, int lo, int hi, int& value,
                    QString& message);
+
+// The sheets of --sheet N or --sheets RANGE ("1-5,8"); false with the message for a missing,
+// doubled or malformed choice.
+bool sheetsOption(const Arguments& args, QList<int>& sheets, QString& message);
 
 struct Subcommand {
     QString name;

@@ -67,21 +67,18 @@ bool printOffset(const Arguments& args, const Io& io, PrintOffset& offset)
 int print(const Arguments& args, const Io& io)
 {
     if (args.flags.count(QStringLiteral("list-printers"))) {
-        if (!args.positional.isEmpty() || args.has(QStringLiteral("sheet")) || args.has(QStringLiteral("calibration"))) {
+        if (!args.positional.isEmpty() || args.has(QStringLiteral("sheet")) || args.has(QStringLiteral("sheets"))
+            || args.has(QStringLiteral("calibration"))) {
             io.error(QStringLiteral("print: --list-printers takes nothing else"));
             return Usage;
         }
         return listPrinters(io);
     }
     const bool calibration = args.flags.count(QStringLiteral("calibration")) > 0;
-    if (calibration ? !args.positional.isEmpty() || args.has(QStringLiteral("sheet"))
+    if (calibration ? !args.positional.isEmpty() || args.has(QStringLiteral("sheet")) || args.has(QStringLiteral("sheets"))
                     : args.positional.size() != 1) {
         io.error(calibration ? QStringLiteral("print: --calibration takes no book and no sheet")
                              : QStringLiteral("print: expected one sheet book; try 'cardscriber-cli print --help'"));
-        return Usage;
-    }
-    if (!calibration && !args.values.contains(QStringLiteral("sheet"))) {
-        io.error(QStringLiteral("print: the sheet number is missing (--sheet N)"));
         return Usage;
     }
     // An empty name would quietly print on the default queue, which the user did not name.
@@ -90,9 +87,9 @@ int print(const Arguments& args, const Io& io)
         return Usage;
     }
     QString message;
-    int sheetNumber = 1;
+    QList<int> sheets;
     int copies = 1;
-    if ((!calibration && !integerOption(args, QStringLiteral("sheet"), 1, 1, SheetCount, sheetNumber, message))
+    if ((!calibration && !sheetsOption(args, sheets, message))
         || !integerOption(args, QStringLiteral("copies"), 1, 1, MaxCopies, copies, message)) {
         io.error(QStringLiteral("print: %1").arg(message));
         return Usage;
@@ -106,22 +103,23 @@ int print(const Arguments& args, const Io& io)
     }
 
     SheetBook book;
-    SheetSource source;
+    SheetJob job;
+    job.sheets = sheets;
+    job.offset = offset;
     if (!calibration) {
         if (!loadBook(args.positional.first(), book, io))
             return BadInput;
         installJapaneseFontSubstitutes();
-        const Sheet& sheet = book.sheets[sheetNumber];
         // A book made on Windows finds its pictures beside itself.
-        SheetPicture picture = composeSheetPicture(sheet, QFileInfo(args.positional.first()).absolutePath());
-        if (!picture.message.isEmpty()) {
+        const QString bookFolder = QFileInfo(args.positional.first()).absolutePath();
+        job.source = [&book, bookFolder, &io](int sheet) {
+            QString problem;
+            SheetSource source = printedSheet(book, sheet, bookFolder, &problem);
             // The program prints such a sheet on the blank picture after telling the user; so does this.
-            io.error(QStringLiteral("%1: %2").arg(cp932::toDisplay(sheet.backgroundImageFile), picture.message));
-        }
-        source.book = &book;
-        source.currentSheet = sheetNumber;
-        source.keyNumberOffset = keyNumberOffsetFor(sheet.phoneType);
-        source.sheetPicture = picture.image;
+            if (!problem.isEmpty())
+                io.error(QStringLiteral("%1: %2").arg(cp932::toDisplay(book.sheets[sheet].backgroundImageFile), problem));
+            return source;
+        };
     }
 
     CupsDevice device(args.values.value(QStringLiteral("printer")));
@@ -132,7 +130,7 @@ int print(const Arguments& args, const Io& io)
     }
     int colorIndex = 0;
     const PrintOutcome outcome = calibration ? printCalibrationCopies(device, offset, copies, colorIndex, nullptr)
-                                             : printSheetCopies(device, source, offset, copies, nullptr);
+                                             : printSheetsCopies(device, job, copies, nullptr);
     for (int job : device.jobIds())
         io.print(QStringLiteral("%1-%2\n").arg(device.queueName()).arg(job));
     if (!outcome.ok) {
@@ -148,13 +146,14 @@ void appendPrintCommands(std::vector<Subcommand>& table)
 {
     table.push_back(
         {QStringLiteral("print"), QStringLiteral("print a sheet or the calibration cross through CUPS"),
-         QStringLiteral("Usage: cardscriber-cli print BOOK.tmr --sheet N [--printer NAME] [--copies N]\n"
+         QStringLiteral("Usage: cardscriber-cli print BOOK.tmr --sheet N|--sheets RANGE [--printer NAME] [--copies N]\n"
                         "       cardscriber-cli print --calibration [--printer NAME] [--copies N]\n"
                         "       cardscriber-cli print --list-printers\n"
                         "\n"
                         "Prints sheet N (1..40) of BOOK.tmr, or the calibration cross, as the program\n"
-                        "does: one print job of one page per copy, titled \"カードスクライバ\", at the\n"
-                        "printer's resolution. Calibration crosses come out blue, lime green, red, blue...\n"
+                        "does: one print job per copy, titled \"カードスクライバ\", at the printer's\n"
+                        "resolution. With --sheets RANGE the job has a page per sheet, in the order\n"
+                        "given. Calibration crosses come out blue, lime green, red, blue...\n"
                         "The calibration is read from Sayu and Jyoge of Cardscriber.ini in the current\n"
                         "folder unless given here. Each job accepted is written as QUEUE-JOBID.\n"
                         "The printer's resolution and where its printable area begins on A4 are taken\n"
@@ -163,6 +162,7 @@ void appendPrintCommands(std::vector<Subcommand>& table)
                         "\n"
                         "Options:\n"
                         "  --sheet N          the sheet to print\n"
+                        "  --sheets RANGE     the sheets to print in one job, e.g. 1-5,8 (1..40)\n"
                         "  --calibration      print the calibration cross instead of a sheet\n"
                         "  --printer NAME     the CUPS queue (default: the default queue)\n"
                         "  --copies N         number of jobs (1..99, default 1)\n"
@@ -170,6 +170,7 @@ void appendPrintCommands(std::vector<Subcommand>& table)
                         "  --jyoge J          vertical calibration in 0.1 mm, positive upward\n"
                         "  --list-printers    list the queues, the default marked\n"),
          {{QStringLiteral("sheet"), QString(), true},
+          {QStringLiteral("sheets"), QString(), true},
           {QStringLiteral("calibration"), QString(), false},
           {QStringLiteral("printer"), QString(), true},
           {QStringLiteral("copies"), QString(), true},

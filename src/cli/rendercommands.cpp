@@ -149,37 +149,23 @@ int render(const Arguments& args, const Io& io)
         io.error(QStringLiteral("render: expected one sheet book; try 'cardscriber-cli render --help'"));
         return Usage;
     }
-    if (!args.values.contains(QStringLiteral("sheet"))) {
-        io.error(QStringLiteral("render: the sheet number is missing (--sheet N)"));
+    QList<int> sheets;
+    QString message;
+    if (!sheetsOption(args, sheets, message)) {
+        io.error(QStringLiteral("render: %1").arg(message));
         return Usage;
     }
     PageOptions page;
     int exitCode = Usage;
     if (!pageOptions(args, command, io, page, exitCode))
         return exitCode;
-    int sheetNumber = 1;
-    QString message;
-    if (!integerOption(args, QStringLiteral("sheet"), 1, 1, SheetCount, sheetNumber, message)) {
-        io.error(QStringLiteral("render: %1").arg(message));
-        return Usage;
-    }
     SheetBook book;
     if (!loadBook(args.positional.first(), book, io))
         return BadInput;
 
     installJapaneseFontSubstitutes();
-    const Sheet& sheet = book.sheets[sheetNumber];
     // A book made on Windows finds its pictures beside itself.
-    SheetPicture picture = composeSheetPicture(sheet, QFileInfo(args.positional.first()).absolutePath());
-    if (!picture.message.isEmpty())
-        io.error(QStringLiteral("%1: %2").arg(cp932::toDisplay(sheet.backgroundImageFile), picture.message));
-
-    SheetSource source;
-    source.book = &book;
-    source.currentSheet = sheetNumber;
-    // The editor lays a sheet out for its own type; any other stored type shows no key at all.
-    source.keyNumberOffset = keyNumberOffsetFor(sheet.phoneType);
-    source.sheetPicture = picture.image;
+    const QString bookFolder = QFileInfo(args.positional.first()).absolutePath();
     Subroutins units;
     RenderContext context;
     context.units = &units;
@@ -187,13 +173,33 @@ int render(const Arguments& args, const Io& io)
     context.renderTarget = args.flags.count(QStringLiteral("preview")) ? RenderForPreview : RenderForPrinter;
     const QColor backColor = QGuiApplication::palette().color(QPalette::Button);
     QString failure;
-    const DrawPage draw = [&](QPainter& painter, int dpi, int) {
-        failure = renderSheet(painter, dpi, backColor, source, context);
+    // Each page composes its own sheet's picture and lets it go once drawn.
+    const DrawPage draw = [&](QPainter& painter, int dpi, int pageNumber) {
+        const int sheetNumber = sheets[pageNumber - 1];
+        const Sheet& sheet = book.sheets[sheetNumber];
+        SheetPicture picture = composeSheetPicture(sheet, bookFolder);
+        if (!picture.message.isEmpty())
+            io.error(QStringLiteral("%1: %2").arg(cp932::toDisplay(sheet.backgroundImageFile), picture.message));
+        SheetSource source;
+        source.book = &book;
+        source.currentSheet = sheetNumber;
+        // The editor lays a sheet out for its own type; any other stored type shows no key at all.
+        source.keyNumberOffset = keyNumberOffsetFor(sheet.phoneType);
+        source.sheetPicture = std::move(picture.image);
+        const QString drawn = renderSheet(painter, dpi, backColor, source, context);
+        if (!drawn.isEmpty() && failure.isEmpty())
+            failure = QStringLiteral("%1: %2").arg(cp932::toDisplay(sheet.backgroundImageFile), drawn);
     };
-    const bool written = page.kind == OutputKind::Png ? writePng(page.output, page.dpi, draw, 1, io)
-                                                      : writePdf(page.output, page.dpi, draw, 1, io);
+    const int pages = static_cast<int>(sheets.size());
+    bool written = true;
+    if (page.kind == OutputKind::Pdf) {
+        written = writePdf(page.output, page.dpi, draw, pages, io);
+    } else {
+        for (int n = 1; written && n <= pages && failure.isEmpty(); ++n)
+            written = writePng(numberedPath(page.output, n, pages), page.dpi, draw, n, io);
+    }
     if (!failure.isEmpty()) {
-        io.error(QStringLiteral("%1: %2").arg(cp932::toDisplay(sheet.backgroundImageFile), failure));
+        io.error(failure);
         return BadInput;
     }
     return written ? Ok : BadInput;
@@ -238,7 +244,7 @@ int calibration(const Arguments& args, const Io& io)
 void appendRenderCommands(std::vector<Subcommand>& table)
 {
     table.push_back({QStringLiteral("render"), QStringLiteral("draw a sheet as printed, to PNG or PDF"),
-                     QStringLiteral("Usage: cardscriber-cli render BOOK.tmr --sheet N [--dpi 600] [--preview]\n"
+                     QStringLiteral("Usage: cardscriber-cli render BOOK.tmr --sheet N|--sheets RANGE [--dpi 600] [--preview]\n"
                                     "                             [--sayu S] [--jyoge J] -o OUT.png|OUT.pdf\n"
                                     "\n"
                                     "Draws sheet N (1..40) of BOOK.tmr exactly as the printer would, with its\n"
@@ -246,15 +252,19 @@ void appendRenderCommands(std::vector<Subcommand>& table)
                                     "A4 portrait page at the resolution whose top-left pixel is the page corner;\n"
                                     "a PDF is one A4 page printed with zero margins. A missing or unreadable\n"
                                     "picture is reported and the sheet is drawn on the blank picture.\n"
+                                    "With --sheets RANGE (e.g. 1-5,8) a PDF has a page per sheet in the order\n"
+                                    "given, and PNG pictures are written as OUT-1.png, OUT-2.png ...\n"
                                     "\n"
                                     "Options:\n"
-                                    "  --sheet N          the sheet to draw (required)\n"
+                                    "  --sheet N          the sheet to draw\n"
+                                    "  --sheets RANGE     the sheets to draw, e.g. 1-40 (instead of --sheet)\n"
                                     "  --dpi D            resolution in dots per inch (10..1200, default 600)\n"
                                     "  --preview          draw the telephone outline as the print preview does\n"
                                     "  --sayu S           horizontal calibration in 0.1 mm, positive to the right\n"
                                     "  --jyoge J          vertical calibration in 0.1 mm, positive upward\n"
                                     "  -o, --output FILE  OUT.png or OUT.pdf (required)\n"),
                      {OutputOption, DpiOption, SayuOption, JyogeOption, {QStringLiteral("sheet"), QString(), true},
+                      {QStringLiteral("sheets"), QString(), true},
                       {QStringLiteral("preview"), QString(), false}},
                      render});
     table.push_back({QStringLiteral("calibration"), QStringLiteral("draw the calibration cross, to PNG or PDF"),

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "busypointer.h"
+#include "jobdialogs.h"
 #include "printdialogs.h"
 #include "model/sheetbook.h"
 #include "prompts.h"
@@ -65,6 +66,7 @@ struct Desktop {
     BusyPointer* busy = nullptr;
     DocumentOpener* opener = nullptr;
     PrintDialogs* printDialogs = nullptr;  // null where the program has no print service
+    JobDialogs* jobs = nullptr;            // null: long jobs show no progress window
 };
 
 } // namespace cs

@@ -9,12 +9,15 @@ class QPaintDevice;
 namespace cs {
 
 // Where print jobs go: the printer the user chose (QPrinter in the program) or a CUPS queue (the CLI).
+// A job has one page or, for a range of sheets, one page per sheet.
 class PrintDevice {
 public:
     virtual ~PrintDevice() = default;
     virtual int verticalDpi() const = 0;
-    // Starts a one-page job titled `title`; the device to paint on, or nullptr with *error set.
+    // Starts a job titled `title` on its first page; the device to paint on, or nullptr with *error set.
     virtual QPaintDevice* beginJob(const QString& title, QString* error) = 0;
+    // Ends the page drawn so far and starts the next one of the same job, on the same device.
+    virtual bool newPage(QString* error) = 0;
     // Ends the job and hands it to the print service; false with *error when it was refused.
     // Called after the painter on the job's device has ended.
     virtual bool endJob(QString* error) = 0;

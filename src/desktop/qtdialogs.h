@@ -4,6 +4,7 @@
 
 #include "dialogs.h"
 #include "qtdocumentopener.h"
+#include "qtjobdialogs.h"
 #include "qtprompts.h"
 
 class QWidget;
@@ -37,13 +38,14 @@ public:
 
 class QtDesktop {
 public:
-    Desktop desktop() { return Desktop{&prompts, &files, &choices, &busy, &opener}; }
+    Desktop desktop() { return Desktop{&prompts, &files, &choices, &busy, &opener, nullptr, &jobs}; }
 
     QtPrompts prompts;
     QtFileDialogs files;
     QtChoiceDialogs choices;
     QtBusyPointer busy;
     QtDocumentOpener opener;
+    QtJobDialogs jobs;
 };
 
 } // namespace cs

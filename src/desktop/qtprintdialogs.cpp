@@ -13,16 +13,21 @@ bool QtPrintDialogs::hasPrinter()
     return !QPrinterInfo::availablePrinterNames().isEmpty();
 }
 
-std::optional<PrintChoice> QtPrintDialogs::choosePrinter(int copies)
+std::optional<PrintChoice> QtPrintDialogs::choosePrinter(int copies, const PageRange& pages)
 {
     printer_.setCopyCount(copies);
-    printer_.setFromTo(1, 1);
+    printer_.setPrintRange(QPrinter::PageRange);
+    printer_.setFromTo(pages.from, pages.to);
     QPrintDialog dialog(&printer_, dialogParent());
-    dialog.setMinMax(1, 1);
+    dialog.setMinMax(pages.minimum, pages.maximum);
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
-    return PrintChoice{&device_, printer_.copyCount()};
+    PrintChoice choice{&device_, printer_.copyCount()};
+    choice.allPages = printer_.printRange() == QPrinter::AllPages;
+    choice.fromPage = printer_.fromPage();
+    choice.toPage = printer_.toPage();
+    return choice;
 }
 
 } // namespace cs

@@ -14,7 +14,7 @@ public:
     // The printer the dialog runs on, so the preview lays out the page this printer prints.
     QPrinter& printer() const { return printer_; }
     bool hasPrinter() override;
-    std::optional<PrintChoice> choosePrinter(int copies) override;
+    std::optional<PrintChoice> choosePrinter(int copies, const PageRange& pages) override;
 
 private:
     QPrinter& printer_;

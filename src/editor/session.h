@@ -42,6 +42,8 @@ public:
     // The same picture with every pixel of the file, for paper: the shown one of a large photo
     // is reduced to the canvas.
     QImage printPicture();
+    // The folder of the book last saved or read, where its pictures may lie; empty for a new book.
+    QString bookFolder() const;
     const QString& openPath() const { return files_.openPath(); }
     const QString& savePath() const { return files_.savePath(); }
 
@@ -220,7 +222,6 @@ private:
     KeyFormatting keyFormat_{FormatContext{doc_, clipboard_, history_, *this, desktop_, fonts_}};
     FixedCaptions fixedCaptions_{FormatContext{doc_, clipboard_, history_, *this, desktop_, fonts_}};
     SheetPictureCache pictures_;
-    QString bookFolder() const;
 };
 
 } // namespace cs

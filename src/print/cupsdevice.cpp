@@ -160,6 +160,15 @@ QPdfWriter& startPdfJob(QBuffer& buffer, std::unique_ptr<QPdfWriter>& writer, co
     return *writer;
 }
 
+bool CupsDevice::newPage(QString* error)
+{
+    if (writer_ && writer_->newPage())
+        return true;
+    if (error)
+        *error = QStringLiteral("印刷データの次のページを始められません。");
+    return false;
+}
+
 void CupsDevice::abortJob()
 {
     aborted_ = true;

@@ -68,6 +68,7 @@ public:
 
     int verticalDpi() const override { return geometry_.dpi; }
     QPaintDevice* beginJob(const QString& title, QString* error) override;
+    bool newPage(QString* error) override;
     bool endJob(QString* error) override;
     void abortJob() override;
     void setJobCopies(int copies) override { copies_ = copies; }

@@ -1,6 +1,7 @@
 #include "previewwindow.h"
 
 #include "desktop/printdialogs.h"
+#include "model/cp932.h"
 #include "printcommand.h"
 #include "printjobs.h"
 #include "desktop/widgetplacement.h"
@@ -115,7 +116,17 @@ void TfrmPreview::buildControls()
     label1_->setMinimumWidth(label1_->fontMetrics().horizontalAdvance(QStringLiteral("x150%")) + 4);
     btnClose_ = new QPushButton(QStringLiteral("閉じる(&C)"), panel1);
     btnClose_->setObjectName(QStringLiteral("btnClose"));
-    for (QPushButton* b : {btnPrint_, btnBasePrint_, btnClose_})
+    btnPrevSheet_ = new QPushButton(QStringLiteral("◀"), panel1);
+    btnPrevSheet_->setObjectName(QStringLiteral("btnPrevSheet"));
+    btnPrevSheet_->setToolTip(QStringLiteral("前のシート"));
+    btnNextSheet_ = new QPushButton(QStringLiteral("▶"), panel1);
+    btnNextSheet_->setObjectName(QStringLiteral("btnNextSheet"));
+    btnNextSheet_->setToolTip(QStringLiteral("次のシート"));
+    for (QPushButton* b : {btnPrevSheet_, btnNextSheet_})
+        b->setFixedWidth(b->fontMetrics().horizontalAdvance(QStringLiteral("▶")) + 16);
+    sheetLabel_ = new QLabel(panel1);
+    sheetLabel_->setObjectName(QStringLiteral("SheetLabel"));
+    for (QPushButton* b : {btnPrint_, btnBasePrint_, btnClose_, btnPrevSheet_, btnNextSheet_})
         b->setAutoDefault(false);
     tools->addWidget(btnPrint_);
     tools->addWidget(btnBasePrint_);
@@ -123,6 +134,10 @@ void TfrmPreview::buildControls()
     tools->addWidget(speedButton1_);
     tools->addWidget(speedButton2_);
     tools->addWidget(label1_);
+    tools->addSpacing(12);
+    tools->addWidget(btnPrevSheet_);
+    tools->addWidget(sheetLabel_);
+    tools->addWidget(btnNextSheet_);
     tools->addSpacing(12);
     tools->addWidget(btnClose_);
     tools->addStretch();
@@ -154,6 +169,8 @@ void TfrmPreview::buildControls()
     connect(btnPrint_, &QPushButton::clicked, this, &TfrmPreview::printSheet);
     connect(btnBasePrint_, &QPushButton::clicked, this, &TfrmPreview::printCalibration);
     connect(btnClose_, &QPushButton::clicked, this, &QDialog::reject);
+    connect(btnPrevSheet_, &QPushButton::clicked, this, [this] { showSheet(source_.currentSheet - 1); });
+    connect(btnNextSheet_, &QPushButton::clicked, this, [this] { showSheet(source_.currentSheet + 1); });
 }
 
 void TfrmPreview::openPreview()
@@ -223,6 +240,7 @@ PrintRequest TfrmPreview::printRequest(PrintRequest::What what)
     PrintRequest request;
     request.what = what;
     request.source = source_;
+    request.bookFolder = setup_.bookFolder ? setup_.bookFolder() : QString();
     request.offset = setup_.printOffset ? *setup_.printOffset : PrintOffset{};
     request.jobPerCopy = true;
     request.lock = &lock_;
@@ -250,6 +268,38 @@ void TfrmPreview::printCalibration()
     runPrint(PrintRequest::What::Calibration);
 }
 
+void TfrmPreview::showSheet(int sheet)
+{
+    if (!source_.book || sheet < 1 || sheet > SheetCount || sheet == source_.currentSheet)
+        return;
+    // The main window's sheet keeps the picture it shows; another is composed from its file,
+    // and a file that cannot be shown is said beside the sheet's name.
+    pictureProblem_.clear();
+    if (sheet == mainSheet_ && setup_.sheet)
+        source_ = setup_.sheet();
+    else
+        source_ = printedSheet(*source_.book, sheet, setup_.bookFolder ? setup_.bookFolder() : QString(), &pictureProblem_);
+    showSheetCaption();
+    paintBox1_->update();
+}
+
+void TfrmPreview::showSheetCaption()
+{
+    const int sheet = source_.currentSheet;
+    const bool known = source_.book && source_.book->sheets.contains(sheet);
+    btnPrevSheet_->setEnabled(known && sheet > 1);
+    btnNextSheet_->setEnabled(known && sheet < SheetCount);
+    if (!known) {
+        sheetLabel_->clear();
+        return;
+    }
+    const QString name = cp932::toDisplay(source_.book->sheets[sheet].name);
+    QString caption = name.isEmpty() ? QStringLiteral("シート %1").arg(sheet) : QStringLiteral("シート %1  %2").arg(sheet).arg(name);
+    if (!pictureProblem_.isEmpty())
+        caption += QStringLiteral("（%1）").arg(pictureProblem_);
+    sheetLabel_->setText(caption);
+}
+
 void TfrmPreview::retryPaint()
 {
     if (!isVisible())
@@ -268,6 +318,9 @@ void TfrmPreview::showEvent(QShowEvent* event)
 {
     if (setup_.sheet)
         source_ = setup_.sheet();
+    mainSheet_ = source_.currentSheet;
+    pictureProblem_.clear();
+    showSheetCaption();
     QDialog::showEvent(event);
     if (!previewShown_) {
         previewShown_ = true;

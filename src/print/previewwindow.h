@@ -25,6 +25,8 @@ struct PreviewSetup {
     std::unique_ptr<PreviewPageSource> page;
     // The sheet to show and print, taken each time the window is shown.
     std::function<SheetSource()> sheet;
+    // Where the book's pictures are found, for the other sheets the window steps to and prints.
+    std::function<QString()> bookFolder;
     const PrintOffset* printOffset = nullptr;  // the program's calibration, read at each drawing
     QString workDir;
     QString lockPath = RendererLock::defaultPath();
@@ -50,6 +52,11 @@ public:
     // The paper and its printable area at the screen's resolution times the zoom.
     void layoutPreviewPage();
 
+    // The sheet shown, 1..40; stepping to another leaves the window open. Nothing happens
+    // outside 1..40 or without a book.
+    int shownSheet() const { return source_.currentSheet; }
+    void showSheet(int sheet);
+
     // "印刷(&P)": the sheet, one print job per copy.
     void printSheet();
     // "基準点の印刷": the calibration cross, one job per copy, each in the next colour.
@@ -74,11 +81,14 @@ private:
     PrintRequest printRequest(PrintRequest::What what);
     void runPrint(PrintRequest::What what);
     void retryPaint();
+    void showSheetCaption();
 
     PreviewSetup setup_;
     RendererLock lock_;
     Subroutins units_;
     SheetSource source_;
+    int mainSheet_ = 0;  // the main window's current sheet, shown with the picture it shows
+    QString pictureProblem_;  // why the sheet shown has the blank picture, if it has
     int renderTarget_ = RenderForPreview;
     int previewZoom_ = 0;
     bool previewShown_ = false;
@@ -92,6 +102,9 @@ private:
     QToolButton* speedButton2_ = nullptr;
     QLabel* label1_ = nullptr;
     QPushButton* btnClose_ = nullptr;
+    QPushButton* btnPrevSheet_ = nullptr;
+    QPushButton* btnNextSheet_ = nullptr;
+    QLabel* sheetLabel_ = nullptr;
     QScrollArea* scrollBox1_ = nullptr;
     QWidget* paper_ = nullptr;
     QWidget* panel2_ = nullptr;

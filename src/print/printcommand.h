@@ -1,5 +1,5 @@
 // The print commands: the main window's print and the preview's print and calibration print go
-// the same way, from the question about a missing picture through the print dialog to what the
+// the same way, through the print dialog and the question about missing pictures to what the
 // user is told. Widget-free, so that they run in a headless test with a scripted desktop.
 #pragma once
 
@@ -11,11 +11,19 @@ namespace cs {
 inline const QString NoBackgroundQuestion = QStringLiteral("背景画像が有りませんが印刷しますか？");
 inline const QString NoPrinterMessage = QStringLiteral("デフォルト プリンタが存在しません");
 inline const QString RendererBusyQuestion = RendererBusyMessage + QStringLiteral("\nもう一度試しますか？");
+inline const QString NothingToPrintMessage = QStringLiteral("名前かキーの文字が有るシートがありません。");
+
+// Asked once for a job of several sheets of which `count` have no background picture.
+QString noBackgroundQuestion(int count, int sheets);
 
 struct PrintRequest {
     enum class What { Sheet, Calibration };
     What what = What::Sheet;
-    SheetSource source;  // the sheet to print
+    // The current sheet, with the picture it shows: the print dialog presets it, and it prints
+    // with that picture.
+    SheetSource source;
+    // Where the book's pictures are found, for the other sheets of a range.
+    QString bookFolder;
     PrintOffset offset;
     // The preview prints one job per copy; the main window one job, whose copies the print
     // service makes.
@@ -24,14 +32,18 @@ struct PrintRequest {
     int* colorIndex = nullptr;     // the calibration cross's next colour, advanced per copy
 };
 
-// Asks before printing a sheet without a background picture, runs the print dialog (one copy,
-// pages 1 to 1) and prints. While another print holds the renderer the user is asked whether to
-// try again; a printer that refuses the job is reported in an error box naming the printer and
-// the reason, an error while drawing in the general error box, both after the pointer is back to
-// normal. Returns what happened (ok and no job when the user cancelled).
+// Runs the print dialog (its pages the sheet numbers 1..40, the current sheet preset; "all" the
+// sheets in use), asks once before printing sheets without a background picture, and prints the
+// sheets as one job of a page per sheet, a progress window with a cancel button over a long job.
+// While another print holds the renderer the user is asked whether to try again; a printer that
+// refuses the job is reported in an error box naming the printer and the reason, an error while
+// drawing in the general error box, both after the pointer is back to normal. Returns what
+// happened (ok and no job when the user cancelled before printing).
 PrintOutcome runPrintCommand(const PrintRequest& request, const Desktop& desktop);
 
-// The main window's print: the current sheet once.
-PrintOutcome printSheet(const SheetSource& source, const PrintOffset& offset, const Desktop& desktop);
+// The main window's print: the current sheet, or the range chosen in the dialog, once.
+// `bookFolder` is where the other sheets' pictures of a range are found.
+PrintOutcome printSheet(const SheetSource& source, const PrintOffset& offset, const Desktop& desktop,
+                        const QString& bookFolder = {});
 
 } // namespace cs

@@ -2,6 +2,8 @@
 
 #include "rendererlock.h"
 
+#include "render/sheetpicture.h"
+
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPalette>
@@ -12,7 +14,7 @@
 namespace cs {
 namespace {
 
-using DrawJob = std::function<QString(QPainter&, int dpi)>;
+using DrawPage = std::function<QString(QPainter&, int dpi, int page)>;
 
 QColor buttonFace()
 {
@@ -53,31 +55,39 @@ PrintOutcome rendererBusy()
     return failed(PrintFailure::RendererBusy, RendererBusyMessage);
 }
 
-// One job of one page. A job whose drawing fails is abandoned before anything reaches the print
-// service, so no half-drawn page is printed and the next job can begin.
-PrintOutcome runJob(PrintDevice& device, const DrawJob& draw)
+// One job of `pages` pages. A job whose drawing fails, or that is cancelled, is abandoned before
+// anything reaches the print service, so no half-drawn job is printed and the next job can begin.
+PrintOutcome runJob(PrintDevice& device, int pages, const DrawPage& draw, const PageStep& step = {}, int firstStep = 0)
 {
     QString error;
     QPaintDevice* target = device.beginJob(PrintJobTitle, &error);
     if (!target)
         return failed(PrintFailure::Device, error);
-    QString failure;
     QPainter painter;
     if (!painter.begin(target)) {
         device.abortJob();
         return failed(PrintFailure::Device, QStringLiteral("印刷を開始できません。"));
     }
-    try {
-        failure = draw(painter, device.verticalDpi());
-    } catch (const std::exception& e) {
-        failure = QString::fromLocal8Bit(e.what());
-        if (failure.isEmpty())
-            failure = QStringLiteral("印刷中にエラーが発生しました。");
-    }
-    if (!failure.isEmpty()) {
+    const auto abandon = [&](PrintFailure failure, const QString& why) {
         device.abortJob();
         painter.end();
-        return failed(PrintFailure::Drawing, failure);
+        return failed(failure, why);
+    };
+    for (int page = 0; page < pages; ++page) {
+        if (step && !step(firstStep + page))
+            return abandon(PrintFailure::Cancelled, QString());
+        if (page > 0 && !device.newPage(&error))
+            return abandon(PrintFailure::Device, error);
+        QString failure;
+        try {
+            failure = draw(painter, device.verticalDpi(), page);
+        } catch (const std::exception& e) {
+            failure = QString::fromLocal8Bit(e.what());
+            if (failure.isEmpty())
+                failure = QStringLiteral("印刷中にエラーが発生しました。");
+        }
+        if (!failure.isEmpty())
+            return abandon(PrintFailure::Drawing, failure);
     }
     const bool ended = painter.end();
     if (!device.endJob(&error) || !ended)
@@ -87,7 +97,8 @@ PrintOutcome runJob(PrintDevice& device, const DrawJob& draw)
     return outcome;
 }
 
-PrintOutcome runCopies(PrintDevice& device, int copies, RendererLock* lock, const DrawJob& draw)
+PrintOutcome runCopies(PrintDevice& device, int copies, int pages, RendererLock* lock, const DrawPage& draw,
+                       const PageStep& step = {})
 {
     PrintOutcome total;
     if (copies <= 0)
@@ -96,8 +107,8 @@ PrintOutcome runCopies(PrintDevice& device, int copies, RendererLock* lock, cons
     if (!held.held())
         return rendererBusy();
     device.setJobCopies(1);
-    for (int copy = 1; copy <= copies; ++copy) {
-        const PrintOutcome one = runJob(device, draw);
+    for (int copy = 0; copy < copies; ++copy) {
+        const PrintOutcome one = runJob(device, pages, draw, step, copy * pages);
         total.jobsDone += one.jobsDone;
         if (!one.ok) {
             total.ok = false;
@@ -109,24 +120,67 @@ PrintOutcome runCopies(PrintDevice& device, int copies, RendererLock* lock, cons
     return total;
 }
 
-DrawJob sheetDrawing(const SheetSource& source, const PrintOffset& offset)
+QString drawSheet(QPainter& painter, int dpi, const SheetSource& source, const PrintOffset& offset)
 {
-    return [source, offset](QPainter& painter, int dpi) {
-        Subroutins units;
-        RenderContext context;
-        context.units = &units;
-        context.printOffset = offset;
-        context.renderTarget = RenderForPrinter;
-        return renderSheet(painter, dpi, buttonFace(), source, context);
+    Subroutins units;
+    RenderContext context;
+    context.units = &units;
+    context.printOffset = offset;
+    context.renderTarget = RenderForPrinter;
+    return renderSheet(painter, dpi, buttonFace(), source, context);
+}
+
+DrawPage sheetDrawing(const SheetSource& source, const PrintOffset& offset)
+{
+    return [source, offset](QPainter& painter, int dpi, int) { return drawSheet(painter, dpi, source, offset); };
+}
+
+DrawPage sheetsDrawing(const SheetJob& job)
+{
+    return [&job](QPainter& painter, int dpi, int page) {
+        // Taken for this page alone: its picture goes when the page is drawn.
+        const SheetSource source = job.source(job.sheets[page]);
+        return drawSheet(painter, dpi, source, job.offset);
     };
 }
 
 } // namespace
 
+SheetSource printedSheet(const SheetBook& book, int sheet, const QString& bookFolder, QString* problem)
+{
+    SheetSource source;
+    source.book = &book;
+    source.currentSheet = sheet;
+    source.keyNumberOffset = keyNumberOffsetFor(book.sheets[sheet].phoneType);
+    SheetPicture picture = composeSheetPicture(book.sheets[sheet], bookFolder);
+    source.sheetPicture = std::move(picture.image);
+    if (problem)
+        *problem = picture.message;
+    return source;
+}
+
 PrintOutcome printSheetCopies(PrintDevice& device, const SheetSource& source, const PrintOffset& offset, int copies,
                               RendererLock* lock)
 {
-    return runCopies(device, copies, lock, sheetDrawing(source, offset));
+    return runCopies(device, copies, 1, lock, sheetDrawing(source, offset));
+}
+
+PrintOutcome printSheetsJob(PrintDevice& device, const SheetJob& job, RendererLock* lock, const PageStep& step)
+{
+    if (job.sheets.isEmpty())
+        return {};
+    const LockScope held(lock);
+    if (!held.held())
+        return rendererBusy();
+    return runJob(device, static_cast<int>(job.sheets.size()), sheetsDrawing(job), step);
+}
+
+PrintOutcome printSheetsCopies(PrintDevice& device, const SheetJob& job, int copies, RendererLock* lock,
+                               const PageStep& step)
+{
+    if (job.sheets.isEmpty())
+        return {};
+    return runCopies(device, copies, static_cast<int>(job.sheets.size()), lock, sheetsDrawing(job), step);
 }
 
 PrintOutcome printSheetJob(PrintDevice& device, const SheetSource& source, const PrintOffset& offset,
@@ -135,13 +189,13 @@ PrintOutcome printSheetJob(PrintDevice& device, const SheetSource& source, const
     const LockScope held(lock);
     if (!held.held())
         return rendererBusy();
-    return runJob(device, sheetDrawing(source, offset));
+    return runJob(device, 1, sheetDrawing(source, offset));
 }
 
 PrintOutcome printCalibrationCopies(PrintDevice& device, const PrintOffset& offset, int copies, int& colorIndex,
                                     RendererLock* lock)
 {
-    return runCopies(device, copies, lock, [&](QPainter& painter, int dpi) {
+    return runCopies(device, copies, 1, lock, [&](QPainter& painter, int dpi, int) {
         Subroutins units;
         RenderContext context;
         context.units = &units;

@@ -1,4 +1,4 @@
-// Print jobs: one page per job, the sheet or the calibration cross, on whatever device the caller
+// Print jobs: a page per sheet of a range, or the calibration cross, on whatever device the caller
 // hands in (the printer chosen in the program's dialog, or a CUPS queue for the command line).
 #pragma once
 
@@ -6,7 +6,9 @@
 #include "render/renderer.h"
 #include "settings/windowsettings.h"
 
+#include <QList>
 #include <QString>
+#include <functional>
 
 namespace cs {
 
@@ -24,6 +26,7 @@ enum class PrintFailure {
     Device,        // the printer could not start or refused the job
     Drawing,       // the drawing raised an error
     RendererBusy,  // another print held the renderer longer than PrintLockWait
+    Cancelled,     // the user cancelled; nothing of the job was handed over
 };
 
 struct PrintOutcome {
@@ -32,6 +35,23 @@ struct PrintOutcome {
     int jobsDone = 0;
     PrintFailure failure = PrintFailure::None;
 };
+
+// A range of sheets in one job, a page per sheet in the order given.
+struct SheetJob {
+    QList<int> sheets;
+    // The sheet to draw with its own picture and phone type, asked for just before its page is
+    // drawn, so that one picture at a time is held however long the job.
+    std::function<SheetSource(int sheet)> source;
+    PrintOffset offset;
+};
+
+// Called before page `page` (0-based) of a job is drawn; false cancels the job.
+using PageStep = std::function<bool(int page)>;
+
+// Sheet `sheet` of the book as it prints: its own phone type's key numbering and its picture
+// composed from its file (the blank picture when the file is missing or unreadable; *problem then
+// says why).
+SheetSource printedSheet(const SheetBook& book, int sheet, const QString& bookFolder, QString* problem = nullptr);
 
 // The lock, where one is given, is held from the first job's start to the last one's end; when it
 // stays busy for PrintLockWait, nothing is begun and the outcome says RendererBusy.
@@ -47,5 +67,13 @@ PrintOutcome printCalibrationCopies(PrintDevice& device, const PrintOffset& offs
 // One job of the sheet, leaving the device's copies per job as they are (the main window's print).
 PrintOutcome printSheetJob(PrintDevice& device, const SheetSource& source, const PrintOffset& offset,
                            RendererLock* lock);
+
+// One job of a page per sheet, leaving the device's copies per job as they are. A cancel at a
+// step abandons the job before anything of it reaches the print service.
+PrintOutcome printSheetsJob(PrintDevice& device, const SheetJob& job, RendererLock* lock, const PageStep& step = {});
+
+// One such job per copy; `step` counts the pages of all copies.
+PrintOutcome printSheetsCopies(PrintDevice& device, const SheetJob& job, int copies, RendererLock* lock,
+                               const PageStep& step = {});
 
 } // namespace cs

@@ -55,6 +55,14 @@ QPaintDevice* QPrinterDevice::beginJob(const QString& title, QString* error)
     return &startPdfJob(buffer_, writer_, title, printer_.resolution(), printer_.pageLayout());
 }
 
+bool QPrinterDevice::newPage(QString* error)
+{
+    const bool started = toQueue_ ? writer_ && writer_->newPage() : printer_.newPage();
+    if (!started && error)
+        *error = QStringLiteral("印刷データの次のページを始められません。");
+    return started;
+}
+
 JobOptions QPrinterDevice::jobOptions() const
 {
     JobOptions options;

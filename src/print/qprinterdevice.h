@@ -28,6 +28,7 @@ public:
     const QList<int>& jobIds() const { return jobIds_; }
     int verticalDpi() const override;
     QPaintDevice* beginJob(const QString& title, QString* error) override;
+    bool newPage(QString* error) override;
     bool endJob(QString* error) override;
     void abortJob() override;
     void setJobCopies(int copies) override;

@@ -172,8 +172,8 @@ private slots:
         QCOMPARE(titles, (QStringList{"ファイル(&F)", "編集(&E)", "固定文字", "ヘルプ(&H)"}));
         QCOMPARE(captions(menus[0]->menu()),
                  (QStringList{"新規作成(&N)", "開く(&O)", "名前を付けて保存(&A)", "-", "電話機シート選択", "電話機シート一覧設定", "-",
-                              "CSVファイル読込…", "CSVファイル書出…", "-", "印刷位置調整(&I)", "印刷ﾌﾟﾚﾋﾞｭｰ(&V)", "シートの印刷(&P)", "-",
-                              "最近使ったファイル", "-", "終了(&X)"}));
+                              "CSVファイル読込…", "CSVファイル書出…", "-", "印刷位置調整(&I)", "印刷ﾌﾟﾚﾋﾞｭｰ(&V)", "シートの印刷(&P)",
+                              "PDFファイルに出力…", "-", "最近使ったファイル", "-", "終了(&X)"}));
         QCOMPARE(captions(menus[1]->menu()),
                  (QStringList{"元に戻す(&U)", "やり直し", "選択解除(&R)", "-", "書式コピー", "書式張り付け", "-", "コピー(&C)", "切り取り(&T)",
                               "張り付け(&P)", "-", "全コピー", "全切り取り", "全張り付け"}));
@@ -271,7 +271,7 @@ private slots:
             {"New1", Command::New}, {"Open1", Command::Open}, {"SaveAs1", Command::Save},
             {"N4", Command::SelectSheet}, {"N3", Command::SheetList}, {"CsvImport1", Command::ImportSheetList},
             {"CsvExport1", Command::ExportSheetList}, {"I1", Command::PrintPosition},
-            {"PrintPreview1", Command::Preview}, {"Print1", Command::Print}, {"Exit1", Command::Exit},
+            {"PrintPreview1", Command::Preview}, {"Print1", Command::Print}, {"PdfExport1", Command::ExportPdf}, {"Exit1", Command::Exit},
             {"Undo1", Command::Undo}, {"Redo1", Command::Redo}, {"N9", Command::Deselect}, {"N6", Command::CopyFormat},
             {"N5", Command::PasteFormat}, {"Copy1", Command::Copy}, {"Cut1", Command::Cut}, {"N7", Command::Paste},
             {"N8", Command::CopyAll}, {"N10", Command::CutAll}, {"N11", Command::PasteAll},
@@ -389,7 +389,7 @@ private slots:
         QPrinter printer;
         QPrinterDevice device(printer);
         QtPrintDialogs printDialogs(printer, device);
-        QVERIFY(!printDialogs.choosePrinter(1));
+        QVERIFY(!printDialogs.choosePrinter(1, PageRange{}));
         QCOMPARE(seenParent, window.get());
     }
 

@@ -45,6 +45,7 @@ public:
         page.fill(Qt::white);
         return &page;
     }
+    bool newPage(QString*) override { return true; }
     bool endJob(QString* error) override
     {
         *error = Refusal;

@@ -56,6 +56,8 @@ private slots:
     void printWithoutThePrintService();
     void printRefusesAnEmptyPrinterName_data();
     void printRefusesAnEmptyPrinterName();
+    void sheetRangesOnTheCommandLine_data();
+    void sheetRangesOnTheCommandLine();
 };
 
 void TestCliBook::exportOfResetBookHasTheDefaults()
@@ -393,6 +395,71 @@ void TestCliBook::printRefusesAnEmptyPrinterName()
     QCOMPARE(r.code, 2);
     QVERIFY2(r.err.contains(QStringLiteral("print: --printer のプリンタ名が空です")), qPrintable(r.err));
     QVERIFY(r.out.isEmpty());
+}
+
+// --sheets takes a range for print and render alike; a bad one stops both with exit status 2
+// before anything is drawn or sent. A good one reaches the printing (here without a print
+// service, so exit status 3) and, for render, a PDF of a page per sheet.
+void TestCliBook::sheetRangesOnTheCommandLine_data()
+{
+    QTest::addColumn<QStringList>("sheets");  // the sheet options
+    QTest::addColumn<int>("pages");           // 0: refused
+    QTest::addColumn<QString>("message");
+    QTest::newRow("one sheet") << QStringList{"--sheet", "8"} << 1 << QString();
+    QTest::newRow("range and one") << QStringList{"--sheets", "1-5,8"} << 6 << QString();
+    QTest::newRow("every sheet") << QStringList{"--sheets", "1-40"} << 40 << QString();
+    QTest::newRow("one in a range") << QStringList{"--sheets", "12"} << 1 << QString();
+    QTest::newRow("past 40") << QStringList{"--sheets", "1-41"} << 0 << QStringLiteral("--sheets: シート番号 41");
+    QTest::newRow("zero") << QStringList{"--sheets", "0"} << 0 << QStringLiteral("--sheets: シート番号 0");
+    QTest::newRow("backwards") << QStringList{"--sheets", "8-5"} << 0 << QStringLiteral("逆順");
+    QTest::newRow("twice") << QStringList{"--sheets", "1-3,2"} << 0 << QStringLiteral("二度");
+    QTest::newRow("not a range") << QStringList{"--sheets", "1..3"} << 0 << QStringLiteral("読めません");
+    QTest::newRow("empty") << QStringList{"--sheets", ""} << 0 << QStringLiteral("空");
+    QTest::newRow("both options") << QStringList{"--sheet", "1", "--sheets", "2"} << 0 << QStringLiteral("together");
+    QTest::newRow("neither") << QStringList{} << 0 << QStringLiteral("the sheet number is missing");
+    QTest::newRow("--sheet past 40") << QStringList{"--sheet", "41"} << 0 << QStringLiteral("--sheet needs a whole number");
+}
+
+void TestCliBook::sheetRangesOnTheCommandLine()
+{
+    QFETCH(QStringList, sheets);
+    QFETCH(int, pages);
+    QFETCH(QString, message);
+    QTemporaryDir dir;
+    const QString book = dir.filePath("a.tmr");
+    QVERIFY(!writeSheetBook(book, resetOne()));
+    const QString pdf = dir.filePath("all.pdf");
+
+    // Drawing needs the graphical instance of the tool itself.
+    QProcess render;
+    render.start(CARDSCRIBER_CLI, QStringList{"render", book, "-o", pdf} + sheets);
+    QVERIFY(render.waitForFinished(120000));
+    const QString renderErr = QString::fromUtf8(render.readAllStandardError());
+    if (pages == 0) {
+        QCOMPARE(render.exitCode(), 2);
+        QVERIFY2(renderErr.contains(QStringLiteral("render: ")) && renderErr.contains(message), qPrintable(renderErr));
+        QVERIFY(!QFile::exists(pdf));
+    } else {
+        QVERIFY2(render.exitCode() == 0, qPrintable(renderErr));
+        QProcess info;
+        info.start("pdfinfo", {pdf});
+        QVERIFY(info.waitForFinished(60000));
+        const QString out = QString::fromUtf8(info.readAllStandardOutput());
+        QVERIFY2(out.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(pages))), qPrintable(out));
+    }
+
+    QProcess cli;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("CUPS_SERVER", "/nonexistent.sock");
+    cli.setProcessEnvironment(env);
+    cli.setWorkingDirectory(dir.path());
+    cli.start(CARDSCRIBER_CLI, QStringList{"print", book, "--printer", "Q"} + sheets);
+    QVERIFY(cli.waitForFinished(60000));
+    const QString err = QString::fromUtf8(cli.readAllStandardError());
+    QCOMPARE(cli.exitCode(), pages == 0 ? 2 : 3);
+    if (pages == 0)
+        QVERIFY2(err.contains(QStringLiteral("print: ")) && err.contains(message), qPrintable(err));
+    QVERIFY(cli.readAllStandardOutput().isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestCliBook)

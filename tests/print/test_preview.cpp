@@ -1,6 +1,7 @@
 // The preview window: zoom and its buttons, the paper laid out from the printer's page, the
 // renderer lock around painting, and the preview's two print commands on a recording device.
 #include "desktop/printdialogs.h"
+#include "model/cp932.h"
 #include "print/previewwindow.h"
 #include "print/rendererlock.h"
 #include "render/sheetpicture.h"
@@ -45,20 +46,31 @@ public:
         page.fill(Qt::white);
         return &page;
     }
+    bool newPage(QString*) override
+    {
+        // The painter stays on `page`: the page drawn is kept as a copy and `page` cleared.
+        drawn << page.copy();
+        page.fill(Qt::white);
+        return true;
+    }
     bool endJob(QString* error) override
     {
         if (refuse) {
             *error = QStringLiteral("refused by the queue");
             return false;
         }
-        pages << page;
+        pagesPerJob << int(drawn.size()) + 1;
+        pages << drawn << page;
+        drawn.clear();
         return true;
     }
     void abortJob() override { ++aborted; }
     void setJobCopies(int copies) override { jobCopies << copies; }
 
     QImage page;
+    QList<QImage> drawn;  // the earlier pages of the job under way
     QList<QImage> pages;
+    QList<int> pagesPerJob;
     QStringList titles;
     QList<int> jobCopies;
     int aborted = 0;
@@ -68,17 +80,24 @@ public:
 class ScriptedPrintDialogs : public PrintDialogs {
 public:
     bool hasPrinter() override { return printerExists; }
-    std::optional<PrintChoice> choosePrinter(int copies) override
+    std::optional<PrintChoice> choosePrinter(int copies, const PageRange& pages) override
     {
         presetCopies << copies;
+        presetPages << pages;
         if (!accept)
             return std::nullopt;
-        return PrintChoice{&device, chosenCopies};
+        PrintChoice choice{&device, chosenCopies};
+        choice.fromPage = chosenFrom;
+        choice.toPage = chosenTo;
+        return choice;
     }
     bool printerExists = true;
     bool accept = true;
     int chosenCopies = 1;
     QList<int> presetCopies;
+    QList<PageRange> presetPages;
+    int chosenFrom = 0;  // 0: the preset page
+    int chosenTo = 0;
     RecordingDevice device;
 };
 
@@ -214,6 +233,7 @@ private slots:
     void aRefusedJobIsReported();
     void calibrationColoursCycle();
     void placementAndCaptionFromTheSettings();
+    void stepsThroughTheSheets();
 };
 
 void TestPreview::initTestCase()
@@ -426,7 +446,7 @@ void TestPreview::printWhileAnotherPrintHoldsTheRenderer()
 void TestPreview::copiesMakeJobs_data()
 {
     QTest::addColumn<QByteArray>("background");
-    QTest::addColumn<bool>("warningAnswered");  // only asked without a background picture
+    QTest::addColumn<bool>("warningAnswered");  // only asked without a background picture, after the dialog
     QTest::addColumn<bool>("dialogAccepted");
     QTest::addColumn<int>("copies");
     QTest::addColumn<int>("jobs");
@@ -436,6 +456,7 @@ void TestPreview::copiesMakeJobs_data()
     QTest::newRow("no background, printed anyway") << QByteArray() << true << true << 2 << 2;
     QTest::newRow("no background, cancelled") << QByteArray() << false << true << 2 << 0;
     QTest::newRow("dialog cancelled") << QByteArray("/missing/picture.jpg") << true << false << 2 << 0;
+    QTest::newRow("no background, dialog cancelled") << QByteArray() << true << false << 2 << 0;
 }
 
 void TestPreview::copiesMakeJobs()
@@ -450,12 +471,12 @@ void TestPreview::copiesMakeJobs()
     f.dialogs.accept = dialogAccepted;
     f.dialogs.chosenCopies = copies;
     TfrmPreview& p = f.show();
-    if (background.isEmpty())
+    if (background.isEmpty() && dialogAccepted)
         f.desktop.expect(Kind::WarningOkCancel, QStringLiteral("背景画像が有りませんが印刷しますか？"),
                          warningAnswered ? Answer::Ok : Answer::Cancel);
     f.button("btnPrint")->click();
     VERIFY_DESKTOP(f.desktop);
-    QCOMPARE(f.dialogs.presetCopies, warningAnswered ? QList<int>{1} : QList<int>{});
+    QCOMPARE(f.dialogs.presetCopies, QList<int>{1});
     QCOMPARE(f.dialogs.device.pages.size(), jobs);
     QCOMPARE(f.dialogs.device.titles, QStringList(jobs, QStringLiteral("カードスクライバ")));
     // Each copy is a job of its own: the print service must not multiply them.
@@ -533,6 +554,45 @@ void TestPreview::placementAndCaptionFromTheSettings()
     QCOMPARE(ini.readInteger(s, QStringLiteral("Height"), -1), 550);
     QCOMPARE(ini.readInteger(s, QStringLiteral("Width"), -1), 700);
     QCOMPARE(ini.readString(s, QStringLiteral("Caption"), QString()), QStringLiteral("Sheet check"));
+    VERIFY_DESKTOP(f.desktop);
+}
+
+// Previous and next step through the sheets without closing the window; the sheet shown is the
+// one the print dialog presets, and a showing starts again at the main window's sheet.
+void TestPreview::stepsThroughTheSheets()
+{
+    Fixture f;
+    f.state.currentSheet = 2;
+    f.book.sheets[3].name = cp932::encode(QStringLiteral("総務部")).value();
+    f.book.sheets[3].backgroundImageFile = "/missing/picture.jpg";
+    TfrmPreview& p = f.show();
+    QLabel* caption = p.findChild<QLabel*>(QStringLiteral("SheetLabel"));
+    QVERIFY(caption);
+    QCOMPARE(p.shownSheet(), 2);
+    QCOMPARE(caption->text(), QStringLiteral("シート 2"));
+    const QImage two = f.paintBox()->grab().toImage();
+    f.button("btnNextSheet")->click();
+    QVERIFY(p.isVisible());
+    QCOMPARE(p.shownSheet(), 3);
+    QVERIFY2(caption->text().startsWith(QStringLiteral("シート 3  総務部（")), qPrintable(caption->text()));
+    QTRY_VERIFY(f.paintBox()->grab().toImage() != two);
+    f.button("btnPrint")->click();
+    QCOMPARE(f.dialogs.presetPages.size(), 1);
+    QCOMPARE(f.dialogs.presetPages.first().from, 3);
+    QCOMPARE(f.dialogs.device.pagesPerJob, QList<int>{1});
+    f.button("btnPrevSheet")->click();
+    f.button("btnPrevSheet")->click();
+    QCOMPARE(p.shownSheet(), 1);
+    QVERIFY(!f.button("btnPrevSheet")->isEnabled());
+    p.showSheet(0);
+    QCOMPARE(p.shownSheet(), 1);
+    p.showSheet(40);
+    QVERIFY(!f.button("btnNextSheet")->isEnabled());
+    p.showSheet(41);
+    QCOMPARE(p.shownSheet(), 40);
+    f.button("btnClose")->click();
+    f.show();
+    QCOMPARE(p.shownSheet(), 2);
     VERIFY_DESKTOP(f.desktop);
 }
 

@@ -12,6 +12,7 @@
 #include "print/qprinterdevice.h"
 #include "render/sheetpicture.h"
 #include "scripteddesktop.h"
+#include "scriptedjobdialogs.h"
 #include "scriptedprintdialogs.h"
 
 #include <QImageReader>
@@ -114,18 +115,59 @@ class TestPrintCups : public QObject {
 
     QString path(const QString& name) const { return dir_.filePath(name); }
 
-    QImage rasterise(const QString& pdf)
+    // The page (the first unless named) at 600 dpi.
+    QImage rasterise(const QString& pdf, int pageNumber = 1)
     {
         const QString prefix = path(QStringLiteral("raster"));
         QFile::remove(prefix + QStringLiteral(".png"));
         int code = 0;
+        const QString page = QString::number(pageNumber);
         runTool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("600"), QStringLiteral("-png"),
+                                             QStringLiteral("-f"), page, QStringLiteral("-l"), page,
                                              QStringLiteral("-singlefile"), pdf, prefix}, &code);
         if (code != 0)
             return {};
         QImageReader reader(prefix + QStringLiteral(".png"));
         reader.setAllocationLimit(0);
         return reader.read();
+    }
+
+    static int pageCount(const QString& pdf)
+    {
+        const QString info = runTool(QStringLiteral("pdfinfo"), {pdf});
+        const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(info);
+        return m.hasMatch() ? m.captured(1).toInt() : -1;
+    }
+
+    // The points where two pages differ by more than the filter chain's blending; empty when none.
+    static QString difference(const QImage& a, const QImage& b)
+    {
+        if (a.isNull() || a.size() != b.size())
+            return QStringLiteral("pages of %1 x %2 and %3 x %4").arg(a.width()).arg(a.height()).arg(b.width()).arg(b.height());
+        int differing = 0;
+        QPoint first;
+        for (int y = 0; y < a.height(); y += 2) {
+            for (int x = 0; x < a.width(); x += 2) {
+                if (!near(a.pixel(x, y), b.pixel(x, y)) && differing++ == 0)
+                    first = QPoint(x, y);
+            }
+        }
+        return differing == 0 ? QString()
+                              : QStringLiteral("%1 points differ, the first at (%2, %3)").arg(differing).arg(first.x()).arg(first.y());
+    }
+
+    // The one job the command line printed for `args`, as a PDF the queue wrote.
+    QString printedPdf(const QStringList& args)
+    {
+        const test::CliResult r = test::runCli(QStringList{QStringLiteral("print"), bookPath_, QStringLiteral("--printer"),
+                                                           queue_.name(), QStringLiteral("--sayu"), QStringLiteral("0"),
+                                                           QStringLiteral("--jyoge"), QStringLiteral("0")}
+                                               + args);
+        if (r.code != 0 || printedJobs(r.out).size() != 1) {
+            qWarning("%s", qPrintable(r.err));
+            return {};
+        }
+        return queue_.waitForPdf(printedJobs(r.out).first());
     }
 
     // The job numbers the command line wrote, QUEUE-ID a line.
@@ -160,6 +202,12 @@ private slots:
         sheet.keys[1].backColor = qRed(KeyColour) | (qGreen(KeyColour) << 8) | (qBlue(KeyColour) << 16);
         sheet.keys[1].line1 = sjis(QStringLiteral("内線 1"));
         sheet.name = sjis(QStringLiteral("営業部"));
+        // A second sheet in use, without a picture and with a key of another colour.
+        Sheet& third = book_.sheets[3];
+        third.phoneType = PhoneType::Buttons30;
+        third.keys[1].backColor = 0x00A000u;
+        third.keys[1].line1 = sjis(QStringLiteral("内線 3"));
+        third.name = sjis(QStringLiteral("総務部"));
         bookPath_ = path(QStringLiteral("book.tmr"));
         QVERIFY(!writeSheetBook(bookPath_, book_).has_value());
         QVERIFY(QDir::setCurrent(dir_.path()));
@@ -284,6 +332,73 @@ private slots:
             QVERIFY2(near(page.pixel(626, 900), colours[i]), qPrintable(QString::number(i)));
             QVERIFY(near(page.pixel(1016 + 10, 1002 + 10), WhitePaper));
         }
+    }
+
+    // A range is one job of a page per sheet in the order given, and each page is what the sheet
+    // printed alone gives.
+    void aRangeIsOneJobOfThePagesInOrder()
+    {
+        const QString range = printedPdf({QStringLiteral("--sheets"), QStringLiteral("3,2")});
+        QVERIFY2(!range.isEmpty(), "the range job did not complete into a PDF");
+        QCOMPARE(pageCount(range), 2);
+        const QImage first = rasterise(range, 1);
+        const QImage second = rasterise(range, 2);
+        QVERIFY2(misplaced(second, 0, 0).isEmpty(), qPrintable(misplaced(second, 0, 0)));
+        QVERIFY(!misplaced(first, 0, 0).isEmpty());
+        const QString two = printedPdf({QStringLiteral("--sheet"), QStringLiteral("2")});
+        const QString three = printedPdf({QStringLiteral("--sheet"), QStringLiteral("3")});
+        QVERIFY(!two.isEmpty() && !three.isEmpty());
+        const QString firstDiffers = difference(first, rasterise(three));
+        QVERIFY2(firstDiffers.isEmpty(), qPrintable(firstDiffers));
+        const QString secondDiffers = difference(second, rasterise(two));
+        QVERIFY2(secondDiffers.isEmpty(), qPrintable(secondDiffers));
+        // The two sheets differ, so equal pages are the right ones.
+        QVERIFY(!difference(first, second).isEmpty());
+    }
+
+    // The program's printer: a cancel in the progress window leaves nothing queued, and the
+    // next print of the range is one job of its pages.
+    void aCancelledJobLeavesNothingQueued()
+    {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setPrinterName(queue_.name());
+        QVERIFY(printer.isValid());
+        QPrinterDevice::prepareA4Portrait(printer);
+        QPrinterDevice device(printer);
+        test::ScriptedPrintDialogs dialogs;
+        PrintChoice choice{&device, 1};
+        choice.fromPage = 2;
+        choice.toPage = 3;
+        dialogs.answer = choice;
+        test::ScriptedJobDialogs jobs;
+        jobs.cancelAt = 1;
+        test::ScriptedDesktop scripted;
+        scripted.expect(test::ScriptedDesktop::Kind::WarningOkCancel, noBackgroundQuestion(1, 2), Answer::Ok);
+        Desktop desktop = scripted.desktop();
+        desktop.printDialogs = &dialogs;
+        desktop.jobs = &jobs;
+        const QList<int> before = queue_.jobs();
+        const PrintOutcome cancelled = printSheet(sheetTwo(), PrintOffset{}, desktop, dir_.path());
+        VERIFY_DESKTOP(scripted);
+        QCOMPARE(cancelled.failure, PrintFailure::Cancelled);
+        QCOMPARE(jobs.steps, (QList<int>{0, 1}));
+        QVERIFY(device.jobIds().isEmpty());
+        QCOMPARE(queue_.jobs(), before);
+
+        jobs.cancelAt = -1;
+        scripted.expect(test::ScriptedDesktop::Kind::WarningOkCancel, noBackgroundQuestion(1, 2), Answer::Ok);
+        const PrintOutcome printed = printSheet(sheetTwo(), PrintOffset{}, desktop, dir_.path());
+        VERIFY_DESKTOP(scripted);
+        QVERIFY2(printed.ok, qPrintable(printed.error));
+        QCOMPARE(device.jobIds().size(), 1);
+        QList<int> added = queue_.jobs();
+        for (int id : before)
+            added.removeAll(id);
+        QCOMPARE(added, device.jobIds());
+        const QString pdf = queue_.waitForPdf(added.first());
+        QVERIFY2(!pdf.isEmpty(), "the job did not complete into a PDF");
+        QCOMPARE(pageCount(pdf), 2);
+        QVERIFY2(misplaced(rasterise(pdf, 1), 0, 0).isEmpty(), qPrintable(misplaced(rasterise(pdf, 1), 0, 0)));
     }
 
     void listsTheQueue()

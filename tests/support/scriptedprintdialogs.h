@@ -14,10 +14,12 @@ public:
     int presetCopies = 0;
 
     bool hasPrinter() override { return printerInstalled; }
-    std::optional<PrintChoice> choosePrinter(int copies) override
+    PageRange presetPages;
+    std::optional<PrintChoice> choosePrinter(int copies, const PageRange& pages) override
     {
         ++runs;
         presetCopies = copies;
+        presetPages = pages;
         return answer;
     }
 };
