@@ -259,6 +259,7 @@ void TfrmPrint30::startUp()
     WidgetPlacement placement(*this);
     const QScreen* screen = QGuiApplication::primaryScreen();
     settings_ = readMainWindowSettings(workDir_, screen ? screen->size() : QSize(), placement);
+    calibrations_ = readPrintCalibrations(workDir_);
     session_->setTitle(settings_.windowTitle);
     // The faces the books were made with are drawn here through their stand-ins, so the printer
     // offers them under their own names too: a key keeps its name, and the boxes can list it.
@@ -288,7 +289,7 @@ void TfrmPrint30::printCurrentSheet()
 {
     const EditorDocument& doc = session_->document();
     const SheetSource source{&doc.book, doc.state.currentSheet, doc.state.keyNumberOffset, session_->printPicture()};
-    printSheet(source, settings_.printOffset, desktop_);
+    printSheet(source, calibrations_, desktop_);
 }
 
 void TfrmPrint30::openPreview()
@@ -413,7 +414,8 @@ void TfrmPrint30::resizeEvent(QResizeEvent* event)
 void TfrmPrint30::closeEvent(QCloseEvent* event)
 {
     const Answer answer = desktop_.prompts ? desktop_.prompts->confirmYesNo(QuitQuestion) : Answer::Yes;
-    writeMainWindowSettings(workDir_, windowValues(), settings_);
+    writeMainWindowSettings(workDir_, windowValues(), settings_,
+                            [this](IniFile& ini) { writeSharedPrintOffset(ini, calibrations_.shared()); });
     if (answer == Answer::Yes)
         event->accept();
     else

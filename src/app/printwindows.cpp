@@ -55,7 +55,7 @@ void PrintWindows::makePreview()
         source.sheetPicture = window.session().printPicture();
         return source;
     };
-    setup.printOffset = &window.settings().printOffset;
+    setup.calibrations = &window.calibrations();
     setup.workDir = window.workDir();
     // Outside the main window's tree of objects, so that the main window's controls are still
     // the only ones its names find.
@@ -87,7 +87,7 @@ void PrintWindows::openPreview()
 
 void PrintWindows::openPrintPosition()
 {
-    TfrmSettei dialog(window_.workDir(), window_.settings().printOffset, window_.desktop());
+    TfrmSettei dialog(window_.workDir(), window_.calibrations(), window_.desktop());
     keepAbove(dialog, window_);
     dialog.exec();
     window_.activateWindow();

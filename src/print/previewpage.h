@@ -4,6 +4,7 @@
 
 #include <QPoint>
 #include <QSize>
+#include <QString>
 
 namespace cs {
 
@@ -12,6 +13,7 @@ struct PrinterPage {
     QPoint offset;    // where the printable area begins on it
     QSize printable;
     int dpi = 600;    // vertical resolution
+    QString queue;    // the CUPS queue of the printer, whose calibration the preview shows
 };
 
 // A4 at 600 dpi with no margins: what the preview shows where there is no printer, so that a

@@ -208,7 +208,8 @@ bool TfrmPreview::paintSheet(QPainter& painter)
     RenderContext context;
     context.units = &units_;
     context.busyPointer = setup_.desktop.busy;
-    context.printOffset = setup_.printOffset ? *setup_.printOffset : PrintOffset{};
+    // The page is the one of the preview's printer, and so is the calibration.
+    context.setCalibration(setup_.calibrations ? setup_.calibrations->forQueue(page_.queue) : PrintCalibration{});
     context.renderTarget = renderTarget_;
     // The sheet's picture is the one the sheet view composed, so no file is read here and
     // nothing can fail that a paint would have to report.
@@ -223,7 +224,7 @@ PrintRequest TfrmPreview::printRequest(PrintRequest::What what)
     PrintRequest request;
     request.what = what;
     request.source = source_;
-    request.offset = setup_.printOffset ? *setup_.printOffset : PrintOffset{};
+    request.calibrations = setup_.calibrations ? *setup_.calibrations : PrintCalibrations{};
     request.jobPerCopy = true;
     request.lock = &lock_;
     request.colorIndex = &basePointColorIndex_;

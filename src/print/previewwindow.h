@@ -25,7 +25,7 @@ struct PreviewSetup {
     std::unique_ptr<PreviewPageSource> page;
     // The sheet to show and print, taken each time the window is shown.
     std::function<SheetSource()> sheet;
-    const PrintOffset* printOffset = nullptr;  // the program's calibration, read at each drawing
+    const PrintCalibrations* calibrations = nullptr;  // the program's calibrations, read at each drawing
     QString workDir;
     QString lockPath = RendererLock::defaultPath();
 };

@@ -1,16 +1,19 @@
 #include "printcommand.h"
 
+#include "keyfitquestion.h"
+
 namespace cs {
 namespace {
 
 PrintOutcome printOn(PrintDevice& device, int copies, const PrintRequest& request, int& colorIndex)
 {
+    const PrintCalibration calibration = request.calibrations.forQueue(device.queueName());
     if (request.what == PrintRequest::What::Calibration)
-        return printCalibrationCopies(device, request.offset, copies, colorIndex, request.lock);
+        return printCalibrationCopies(device, calibration, copies, colorIndex, request.lock);
     if (request.jobPerCopy)
-        return printSheetCopies(device, request.source, request.offset, copies, request.lock);
+        return printSheetCopies(device, request.source, calibration, copies, request.lock);
     device.setJobCopies(copies);
-    return printSheetJob(device, request.source, request.offset, request.lock);
+    return printSheetJob(device, request.source, calibration, request.lock);
 }
 
 } // namespace
@@ -38,6 +41,9 @@ PrintOutcome runPrintCommand(const PrintRequest& request, const Desktop& desktop
     const std::optional<PrintChoice> choice = desktop.printDialogs->choosePrinter(1);
     if (!choice || !choice->device)
         return outcome;
+    if (request.what == PrintRequest::What::Sheet
+        && !askToPrintKeysThatDoNotFit({request.source}, *choice->device, request.calibrations, desktop.prompts))
+        return outcome;
     int ownColorIndex = 0;
     int& colorIndex = request.colorIndex ? *request.colorIndex : ownColorIndex;
     for (;;) {
@@ -59,11 +65,11 @@ PrintOutcome runPrintCommand(const PrintRequest& request, const Desktop& desktop
     return outcome;
 }
 
-PrintOutcome printSheet(const SheetSource& source, const PrintOffset& offset, const Desktop& desktop)
+PrintOutcome printSheet(const SheetSource& source, const PrintCalibrations& calibrations, const Desktop& desktop)
 {
     PrintRequest request;
     request.source = source;
-    request.offset = offset;
+    request.calibrations = calibrations;
     return runPrintCommand(request, desktop);
 }
 

@@ -16,7 +16,7 @@ struct PrintRequest {
     enum class What { Sheet, Calibration };
     What what = What::Sheet;
     SheetSource source;  // the sheet to print
-    PrintOffset offset;
+    PrintCalibrations calibrations;  // every printer's; the jobs take the one of the printer chosen
     // The preview prints one job per copy; the main window one job, whose copies the print
     // service makes.
     bool jobPerCopy = false;
@@ -25,13 +25,14 @@ struct PrintRequest {
 };
 
 // Asks before printing a sheet without a background picture, runs the print dialog (one copy,
-// pages 1 to 1) and prints. While another print holds the renderer the user is asked whether to
+// pages 1 to 1), tells how many keys will not fit on that printer's paper and asks whether to
+// print them so, and prints. While another print holds the renderer the user is asked whether to
 // try again; a printer that refuses the job is reported in an error box naming the printer and
 // the reason, an error while drawing in the general error box, both after the pointer is back to
 // normal. Returns what happened (ok and no job when the user cancelled).
 PrintOutcome runPrintCommand(const PrintRequest& request, const Desktop& desktop);
 
 // The main window's print: the current sheet once.
-PrintOutcome printSheet(const SheetSource& source, const PrintOffset& offset, const Desktop& desktop);
+PrintOutcome printSheet(const SheetSource& source, const PrintCalibrations& calibrations, const Desktop& desktop);
 
 } // namespace cs

@@ -109,13 +109,13 @@ PrintOutcome runCopies(PrintDevice& device, int copies, RendererLock* lock, cons
     return total;
 }
 
-DrawJob sheetDrawing(const SheetSource& source, const PrintOffset& offset)
+DrawJob sheetDrawing(const SheetSource& source, const PrintCalibration& calibration)
 {
-    return [source, offset](QPainter& painter, int dpi) {
+    return [source, calibration](QPainter& painter, int dpi) {
         Subroutins units;
         RenderContext context;
         context.units = &units;
-        context.printOffset = offset;
+        context.setCalibration(calibration);
         context.renderTarget = RenderForPrinter;
         return renderSheet(painter, dpi, buttonFace(), source, context);
     };
@@ -123,29 +123,29 @@ DrawJob sheetDrawing(const SheetSource& source, const PrintOffset& offset)
 
 } // namespace
 
-PrintOutcome printSheetCopies(PrintDevice& device, const SheetSource& source, const PrintOffset& offset, int copies,
-                              RendererLock* lock)
+PrintOutcome printSheetCopies(PrintDevice& device, const SheetSource& source, const PrintCalibration& calibration,
+                              int copies, RendererLock* lock)
 {
-    return runCopies(device, copies, lock, sheetDrawing(source, offset));
+    return runCopies(device, copies, lock, sheetDrawing(source, calibration));
 }
 
-PrintOutcome printSheetJob(PrintDevice& device, const SheetSource& source, const PrintOffset& offset,
+PrintOutcome printSheetJob(PrintDevice& device, const SheetSource& source, const PrintCalibration& calibration,
                            RendererLock* lock)
 {
     const LockScope held(lock);
     if (!held.held())
         return rendererBusy();
-    return runJob(device, sheetDrawing(source, offset));
+    return runJob(device, sheetDrawing(source, calibration));
 }
 
-PrintOutcome printCalibrationCopies(PrintDevice& device, const PrintOffset& offset, int copies, int& colorIndex,
-                                    RendererLock* lock)
+PrintOutcome printCalibrationCopies(PrintDevice& device, const PrintCalibration& calibration, int copies,
+                                    int& colorIndex, RendererLock* lock)
 {
     return runCopies(device, copies, lock, [&](QPainter& painter, int dpi) {
         Subroutins units;
         RenderContext context;
         context.units = &units;
-        context.printOffset = offset;
+        context.setCalibration(calibration);
         context.renderTarget = RenderForPrinter;
         renderCalibrationMark(painter, dpi, context, colorIndex);
         return QString();
