@@ -13,7 +13,6 @@ struct PrinterPage {
     QPoint offset;    // where the printable area begins on it
     QSize printable;
     int dpi = 600;    // vertical resolution
-    QString queue;    // the CUPS queue of the printer, whose calibration the preview shows
 };
 
 // A4 at 600 dpi with no margins: what the preview shows where there is no printer, so that a
@@ -26,6 +25,8 @@ public:
     // Puts A4 portrait paper in the printer (it stays so for the rest of the run) and reports
     // the page.
     virtual PrinterPage preparePage() = 0;
+    // The CUPS queue of the printer, whose calibration the preview shows; empty for none.
+    virtual QString queueName() const { return {}; }
 };
 
 } // namespace cs

@@ -209,7 +209,8 @@ bool TfrmPreview::paintSheet(QPainter& painter)
     context.units = &units_;
     context.busyPointer = setup_.desktop.busy;
     // The page is the one of the preview's printer, and so is the calibration.
-    context.setCalibration(setup_.calibrations ? setup_.calibrations->forQueue(page_.queue) : PrintCalibration{});
+    const QString queue = setup_.page ? setup_.page->queueName() : QString();
+    context.setCalibration(setup_.calibrations ? setup_.calibrations->forQueue(queue) : PrintCalibration{});
     context.renderTarget = renderTarget_;
     // The sheet's picture is the one the sheet view composed, so no file is read here and
     // nothing can fail that a paint would have to report.

@@ -14,7 +14,12 @@ PrinterPage noPrinterPage()
     constexpr double MmPerInch = 25.4;
     const QSizeF mm = QPageSize(QPageSize::A4).size(QPageSize::Millimeter);
     const QSize a4(roundHalfEven(mm.width() * Dpi / MmPerInch), roundHalfEven(mm.height() * Dpi / MmPerInch));
-    return PrinterPage{a4, QPoint(0, 0), a4, Dpi, {}};
+    return PrinterPage{a4, QPoint(0, 0), a4, Dpi};
+}
+
+QString QtPreviewPage::queueName() const
+{
+    return QPrinterDevice(printer_).queueName();
 }
 
 PrinterPage QtPreviewPage::preparePage()
@@ -29,9 +34,7 @@ PrinterPage QtPreviewPage::preparePage()
     printer_.setFullPage(false);
     const QRect paper = printer_.paperRect(QPrinter::DevicePixel).toRect();
     const QRect printable = printer_.pageRect(QPrinter::DevicePixel).toRect();
-    PrinterPage page{paper.size(), printable.topLeft() - paper.topLeft(), printable.size(), printer_.resolution(), {}};
-    page.queue = QPrinterDevice(printer_).queueName();
-    return page;
+    return PrinterPage{paper.size(), printable.topLeft() - paper.topLeft(), printable.size(), printer_.resolution()};
 }
 
 } // namespace cs
