@@ -554,7 +554,7 @@ void TestSettei::printerBoxShowsEachPrintersCalibration()
     QTest::keyClick(box, Qt::Key_Up);  // the box keeps its arrows to step through the printers
     QVERIFY(box->hasFocus());
     QCOMPARE(d.chosenQueue(), QStringLiteral("Office"));
-    QCOMPARE(fieldTexts(d), (QStringList{" -20", "  10", "10100", " 9950"}));
+    QCOMPARE(fieldTexts(d), (QStringList{" -20", "  10", "10100", "9950"}));
 
     box->setCurrentIndex(2);
     QCOMPARE(d.chosenQueue(), QString());
@@ -608,7 +608,7 @@ void TestSettei::confirmWritesTheChosenPrintersSection()
         f.type(d.scaleXField(), QStringLiteral("10050"));
         f.type(d.scaleYField(), QStringLiteral("9900.4"));
         QTest::keyClick(d.scaleYField(), Qt::Key_Tab);
-        QCOMPARE(d.scaleYField()->text(), QStringLiteral(" 9900"));
+        QCOMPARE(d.scaleYField()->text(), QStringLiteral("9900"));
     }
     // The window's own keys are compared apart: where it stands depends on the desktop.
     d.move(40, 30);
