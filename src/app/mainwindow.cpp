@@ -306,6 +306,7 @@ void TfrmPrint30::startUp()
     WidgetPlacement placement(*this);
     const QScreen* screen = QGuiApplication::primaryScreen();
     settings_ = readMainWindowSettings(workDir_, screen ? screen->size() : QSize(), placement);
+    calibrations_ = readPrintCalibrations(workDir_);
     session_->setTitle(settings_.windowTitle);
     // The faces the books were made with are drawn here through their stand-ins, so the printer
     // offers them under their own names too: a key keeps its name, and the boxes can list it.
@@ -336,7 +337,7 @@ void TfrmPrint30::printCurrentSheet()
 {
     const EditorDocument& doc = session_->document();
     const SheetSource source{&doc.book, doc.state.currentSheet, doc.state.keyNumberOffset, session_->printPicture()};
-    printSheet(source, settings_.printOffset, desktop_, session_->bookFolder());
+    printSheet(source, calibrations_, desktop_, session_->bookFolder());
 }
 
 void TfrmPrint30::exportPdf()
@@ -479,7 +480,8 @@ void TfrmPrint30::closeEvent(QCloseEvent* event)
     session_->closeKeyEditor();
     storeTypedSheetName();
     const bool quit = session_->confirmQuit();
-    writeMainWindowSettings(workDir_, windowValues(), settings_);
+    writeMainWindowSettings(workDir_, windowValues(), settings_,
+                            [this](IniFile& ini) { writeSharedPrintOffset(ini, calibrations_.shared()); });
     if (quit)
         event->accept();
     else

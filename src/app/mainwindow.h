@@ -7,6 +7,7 @@
 #include "commands.h"
 #include "desktop/dialogs.h"
 #include "editor/document.h"
+#include "render/printcalibration.h"
 #include "settings/windowsettings.h"
 
 #include <QMainWindow>
@@ -38,6 +39,8 @@ public:
     const Desktop& desktop() const { return desktop_; }
     CommandTable& commands() { return commands_; }
     MainSettings& settings() { return settings_; }
+    // Every printer's print calibration, read at start-up and changed by the print position dialog.
+    PrintCalibrations& calibrations() { return calibrations_; }
     const QString& workDir() const { return workDir_; }
     const QStringList& printerFonts() const { return printerFonts_; }
     // The preview and the print position dialog; main hands them the printer its print dialog
@@ -109,6 +112,7 @@ private:
     CommandTable commands_;
     std::array<bool, CommandCount> closesEditor_{};
     MainSettings settings_;
+    PrintCalibrations calibrations_;
     QString workDir_;
     QStringList printerFonts_;
     SheetView* view_ = nullptr;

@@ -54,7 +54,7 @@ void PrintWindows::makePreview()
         return source;
     };
     setup.bookFolder = [&window] { return window.session().bookFolder(); };
-    setup.printOffset = &window.settings().printOffset;
+    setup.calibrations = &window.calibrations();
     setup.workDir = window.workDir();
     // Outside the main window's tree of objects, so that the main window's controls are still
     // the only ones its names find.
@@ -86,7 +86,7 @@ void PrintWindows::openPreview()
 
 void PrintWindows::openPrintPosition()
 {
-    TfrmSettei dialog(window_.workDir(), window_.settings().printOffset, window_.desktop());
+    TfrmSettei dialog(window_.workDir(), window_.calibrations(), window_.desktop());
     keepAbove(dialog, window_);
     dialog.exec();
     window_.activateWindow();

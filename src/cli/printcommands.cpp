@@ -6,10 +6,10 @@
 #include "print/printjobs.h"
 #include "render/fontsubstitution.h"
 #include "render/sheetpicture.h"
-#include "settings/printoffset.h"
-#include "settings/windowsettings.h"
+#include "render/printcalibration.h"
 
 #include <QDir>
+#include <optional>
 #include <QFileInfo>
 #include <QGuiApplication>
 
@@ -17,17 +17,6 @@ namespace cs::cli {
 namespace {
 
 constexpr int MaxCopies = 99;
-
-// The settings reader places a window as it reads; the command line has none.
-class NoWindow : public PlacementTarget {
-public:
-    QSize outerSize() const override { return {}; }
-    void setTop(int) override {}
-    void setLeft(int) override {}
-    void setHeight(int) override {}
-    void setWidth(int) override {}
-    void setCaption(const QString&) override {}
-};
 
 int listPrinters(const Io& io)
 {
@@ -50,17 +39,18 @@ int listPrinters(const Io& io)
     return Ok;
 }
 
-// The calibration given on the command line, each half falling back to Cardscriber.ini here.
-bool printOffset(const Arguments& args, const Io& io, PrintOffset& offset)
+// An offset given on the command line, checked before anything is printed.
+bool offsetOption(const Arguments& args, const Io& io, const QString& name, std::optional<std::int32_t>& value)
 {
-    NoWindow none;
-    const PrintOffset stored = readMainWindowSettings(QDir::currentPath() + QLatin1Char('/'), QSize(), none).printOffset;
+    if (!args.values.contains(name))
+        return true;
+    int given = 0;
     QString message;
-    if (!integerOption(args, QStringLiteral("sayu"), stored.sayu, -MaxPrintOffset, MaxPrintOffset, offset.sayu, message)
-        || !integerOption(args, QStringLiteral("jyoge"), stored.jyoge, -MaxPrintOffset, MaxPrintOffset, offset.jyoge, message)) {
+    if (!integerOption(args, name, 0, -MaxPrintOffset, MaxPrintOffset, given, message)) {
         io.error(QStringLiteral("print: %1").arg(message));
         return false;
     }
+    value = given;
     return true;
 }
 
@@ -94,8 +84,9 @@ int print(const Arguments& args, const Io& io)
         io.error(QStringLiteral("print: %1").arg(message));
         return Usage;
     }
-    PrintOffset offset;
-    if (!printOffset(args, io, offset))
+    std::optional<std::int32_t> sayu;
+    std::optional<std::int32_t> jyoge;
+    if (!offsetOption(args, io, QStringLiteral("sayu"), sayu) || !offsetOption(args, io, QStringLiteral("jyoge"), jyoge))
         return Usage;
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
         io.error(QStringLiteral("print: drawing needs a graphical application instance"));
@@ -105,7 +96,6 @@ int print(const Arguments& args, const Io& io)
     SheetBook book;
     SheetJob job;
     job.sheets = sheets;
-    job.offset = offset;
     if (!calibration) {
         if (!loadBook(args.positional.first(), book, io))
             return BadInput;
@@ -128,9 +118,17 @@ int print(const Arguments& args, const Io& io)
         io.error(QStringLiteral("print: %1").arg(error));
         return PrintFailed;
     }
+    // The calibration of the queue printed on (known by name only now for the default one), from
+    // Cardscriber.ini here; each offset given on the command line replaces its half.
+    PrintCalibration queueCalibration =
+        readPrintCalibrations(QDir::currentPath() + QLatin1Char('/')).forQueue(device.queueName());
+    queueCalibration.offset.sayu = sayu.value_or(queueCalibration.offset.sayu);
+    queueCalibration.offset.jyoge = jyoge.value_or(queueCalibration.offset.jyoge);
     int colorIndex = 0;
-    const PrintOutcome outcome = calibration ? printCalibrationCopies(device, offset, copies, colorIndex, nullptr)
-                                             : printSheetsCopies(device, job, copies, nullptr);
+    job.calibration = queueCalibration;
+    const PrintOutcome outcome = calibration
+                                     ? printCalibrationCopies(device, queueCalibration, copies, colorIndex, nullptr)
+                                     : printSheetsCopies(device, job, copies, nullptr);
     for (int job : device.jobIds())
         io.print(QStringLiteral("%1-%2\n").arg(device.queueName()).arg(job));
     if (!outcome.ok) {
@@ -154,8 +152,10 @@ void appendPrintCommands(std::vector<Subcommand>& table)
                         "does: one print job per copy, titled \"カードスクライバ\", at the printer's\n"
                         "resolution. With --sheets RANGE the job has a page per sheet, in the order\n"
                         "given. Calibration crosses come out blue, lime green, red, blue...\n"
-                        "The calibration is read from Sayu and Jyoge of Cardscriber.ini in the current\n"
-                        "folder unless given here. Each job accepted is written as QUEUE-JOBID.\n"
+                        "The calibration is the queue's, from Cardscriber.ini in the current folder:\n"
+                        "Sayu, Jyoge, ScaleX and ScaleY of its section [Settei:QUEUE], or else Sayu and\n"
+                        "Jyoge of [Settei] at true size; --sayu and --jyoge replace the offset.\n"
+                        "Each job accepted is written as QUEUE-JOBID.\n"
                         "The printer's resolution and where its printable area begins on A4 are taken\n"
                         "from the queue; a queue that does not say is printed at 600 dpi from the paper\n"
                         "corner. Exit status 3 when a printer refuses a job or cannot be reached.\n"

@@ -4,7 +4,7 @@
 #include "model/cp932.h"
 #include "render/fontsubstitution.h"
 #include "render/renderer.h"
-#include "settings/printoffset.h"
+#include "render/printcalibration.h"
 #include "render/sheetpicture.h"
 
 #include <QDir>

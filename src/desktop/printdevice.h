@@ -27,6 +27,9 @@ public:
     // How many copies the print service makes of each job. The program's loops of one job per
     // copy set 1; the main window's print passes on what the dialog chose.
     virtual void setJobCopies(int copies) { (void)copies; }
+    // The CUPS queue the jobs go to, whose calibration they print with; empty where they go to no
+    // queue (a PDF file).
+    virtual QString queueName() const { return {}; }
 };
 
 } // namespace cs

@@ -5,6 +5,7 @@
 #include "keytext.h"
 #include "model/cp932.h"
 #include "phoneoutline.h"
+#include "render/keyfit.h"
 #include "render/sheetpicture.h"
 #include "session.h"
 
@@ -54,6 +55,11 @@ Qt::Alignment vertical(TextLayout l)
     default: return Qt::AlignTop;
     }
 }
+
+// The resolution the sheet checks its keys at. The canvas does not know the printer; the fit of a
+// text changes with the resolution by rounding only, and the print itself checks again at the
+// printer's own before anything is printed.
+constexpr int PaperCheckDpi = 600;
 
 // w / 2 rounded to the nearest whole number, a half going to the even neighbour.
 int halfRoundedToEven(int w)
@@ -262,10 +268,23 @@ void SheetView::showKey(int p)
     label->setAlignment(horizontal(k.alignment) | vertical(k.layout));
     label->setTextColor(toQColor(k.textColor));
     label->setFont(keyFont(k.fontName, k.fontSize, k.fontStyle));
+    showKeyFit(p, checkKeyFit(k, p, PaperCheckDpi));
     if (p == editBoxAt_)
         dressEditBox(p);
     if (p == s.currentKey)
         settings_->showSelectedKey(n, &k);
+}
+
+void SheetView::showKeyFit(int p, const KeyFit& fit)
+{
+    // The screen cell is smaller than the paper's: the number says what the cell cannot show.
+    QLabel* number = numberLabel(p);
+    QPalette palette = number->palette();
+    palette.setColor(QPalette::WindowText, fit.fits() ? canvas_->palette().color(QPalette::WindowText) : QColor(Qt::red));
+    number->setPalette(palette);
+    const QString tip = keyFitToolTip(fit);
+    number->setToolTip(tip);
+    caption(p)->setToolTip(tip);
 }
 
 void SheetView::dressEditBox(int p)

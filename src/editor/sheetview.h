@@ -19,6 +19,7 @@ class QScrollArea;
 namespace cs {
 
 class EditorSession;
+struct KeyFit;
 
 
 constexpr int CanvasWidth = 458;
@@ -80,6 +81,8 @@ private:
     void buildCanvas();
     void connectSession();
     void showOutline(PictureLabel* picture, PhoneType type);
+    // The cell's number in red, and a tool tip that says why, when its text will not fit on paper.
+    void showKeyFit(int p, const KeyFit& fit);
     // The edit box onto position p, in that key's look and with its text.
     void placeEditBox(int p);
     void dressEditBox(int p);

@@ -61,7 +61,7 @@ public:
     // Finds the queue and reads its geometry; false with *error when there is no such queue (or
     // no default one, or no scheduler).
     bool open(QString* error);
-    QString queueName() const { return name_; }
+    QString queueName() const override { return name_; }
     const QueueGeometry& geometry() const { return geometry_; }
     // The job numbers the scheduler gave, in order.
     const QList<int>& jobIds() const { return jobIds_; }

@@ -57,6 +57,17 @@ std::optional<std::int32_t> readOffsetField(const QString& text)
     return static_cast<std::int32_t>(whole);
 }
 
+std::optional<std::int32_t> readScaleField(const QString& text)
+{
+    const std::optional<double> value = readEnteredNumber(text);
+    if (!value)
+        return std::nullopt;
+    const double whole = roundedWhole(*value);
+    if (whole < MinPrintScale || whole > MaxPrintScale)
+        return std::nullopt;
+    return static_cast<std::int32_t>(whole);
+}
+
 QString notANumberMessage(const QString& text)
 {
     return QStringLiteral("'%1' は浮動小数点数ではありません").arg(text);
@@ -65,6 +76,14 @@ QString notANumberMessage(const QString& text)
 QString outOfRangeMessage(const QString& text)
 {
     return QStringLiteral("'%1' は有効な整数値ではありません").arg(text);
+}
+
+QString scaleOutOfRangeMessage(const QString& text)
+{
+    return QStringLiteral("'%1' は倍率の範囲外です。%2 から %3 までの値を入力してください（10000 で等倍、10100 で 1％大きく印刷します）。")
+        .arg(text)
+        .arg(MinPrintScale)
+        .arg(MaxPrintScale);
 }
 
 } // namespace cs

@@ -2,7 +2,7 @@
 // reformats what was typed, and how it reads a field back into a value.
 #pragma once
 
-#include "settings/printoffset.h"
+#include "render/printcalibration.h"
 
 #include <QString>
 #include <cstdint>
@@ -25,8 +25,14 @@ std::optional<double> readEnteredNumber(const QString& text);
 // Nothing when it is no number or lies beyond MaxPrintOffset either way.
 std::optional<std::int32_t> readOffsetField(const QString& text);
 
-// The message for a text that is no number, and for a number beyond the correction's range.
+// A scale field's text as a scale correction in 0.01 %: the real number rounded to a whole one.
+// Nothing when it is no number or lies outside MinPrintScale..MaxPrintScale.
+std::optional<std::int32_t> readScaleField(const QString& text);
+
+// The message for a text that is no number, for a number beyond the correction's range, and for
+// one beyond the scale's.
 QString notANumberMessage(const QString& text);
 QString outOfRangeMessage(const QString& text);
+QString scaleOutOfRangeMessage(const QString& text);
 
 } // namespace cs

@@ -4,6 +4,7 @@
 
 #include <QPoint>
 #include <QSize>
+#include <QString>
 
 namespace cs {
 
@@ -24,6 +25,8 @@ public:
     // Puts A4 portrait paper in the printer (it stays so for the rest of the run) and reports
     // the page.
     virtual PrinterPage preparePage() = 0;
+    // The CUPS queue of the printer, whose calibration the preview shows; empty for none.
+    virtual QString queueName() const { return {}; }
 };
 
 } // namespace cs

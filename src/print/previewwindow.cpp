@@ -225,7 +225,9 @@ bool TfrmPreview::paintSheet(QPainter& painter)
     RenderContext context;
     context.units = &units_;
     context.busyPointer = setup_.desktop.busy;
-    context.printOffset = setup_.printOffset ? *setup_.printOffset : PrintOffset{};
+    // The page is the one of the preview's printer, and so is the calibration.
+    const QString queue = setup_.page ? setup_.page->queueName() : QString();
+    context.setCalibration(setup_.calibrations ? setup_.calibrations->forQueue(queue) : PrintCalibration{});
     context.renderTarget = renderTarget_;
     // The sheet's picture is the one the sheet view composed, so no file is read here and
     // nothing can fail that a paint would have to report.
@@ -241,7 +243,7 @@ PrintRequest TfrmPreview::printRequest(PrintRequest::What what)
     request.what = what;
     request.source = source_;
     request.bookFolder = setup_.bookFolder ? setup_.bookFolder() : QString();
-    request.offset = setup_.printOffset ? *setup_.printOffset : PrintOffset{};
+    request.calibrations = setup_.calibrations ? *setup_.calibrations : PrintCalibrations{};
     request.jobPerCopy = true;
     request.lock = &lock_;
     request.colorIndex = &basePointColorIndex_;

@@ -27,7 +27,7 @@ struct PreviewSetup {
     std::function<SheetSource()> sheet;
     // Where the book's pictures are found, for the other sheets the window steps to and prints.
     std::function<QString()> bookFolder;
-    const PrintOffset* printOffset = nullptr;  // the program's calibration, read at each drawing
+    const PrintCalibrations* calibrations = nullptr;  // the program's calibrations, read at each drawing
     QString workDir;
     QString lockPath = RendererLock::defaultPath();
 };

@@ -1,5 +1,6 @@
 #include "printcommand.h"
 
+#include "keyfitquestion.h"
 #include "model/cp932.h"
 #include "model/sheetrange.h"
 
@@ -51,7 +52,7 @@ PrintOutcome runPrintCommand(const PrintRequest& request, const Desktop& desktop
         return outcome;
 
     SheetJob job;
-    job.offset = request.offset;
+    job.calibration = request.calibrations.forQueue(choice->device->queueName());
     if (sheets) {
         const SheetBook& book = *current.book;
         job.sheets = chosenSheets(*choice, pages, book);
@@ -66,6 +67,17 @@ PrintOutcome runPrintCommand(const PrintRequest& request, const Desktop& desktop
         if (withoutPicture > 0 && desktop.prompts
             && desktop.prompts->warningOkCancel(noBackgroundQuestion(withoutPicture, int(job.sheets.size())))
                    != Answer::Ok)
+            return outcome;
+        // The fit of the texts needs no pictures: each sheet as its keys number on its phone type.
+        std::vector<SheetSource> texts;
+        for (int n : job.sheets) {
+            SheetSource text;
+            text.book = &book;
+            text.currentSheet = n;
+            text.keyNumberOffset = keyNumberOffsetFor(book.sheets[n].phoneType);
+            texts.push_back(std::move(text));
+        }
+        if (!askToPrintKeysThatDoNotFit(texts, *choice->device, request.calibrations, desktop.prompts))
             return outcome;
         // The current sheet prints the picture it shows; the others theirs from their files.
         job.source = [&](int sheet) {
@@ -89,7 +101,7 @@ PrintOutcome runPrintCommand(const PrintRequest& request, const Desktop& desktop
             };
             PrintDevice& device = *choice->device;
             if (!sheets) {
-                outcome = printCalibrationCopies(device, request.offset, copies, colorIndex, request.lock);
+                outcome = printCalibrationCopies(device, job.calibration, copies, colorIndex, request.lock);
             } else if (perCopy) {
                 outcome = printSheetsCopies(device, job, copies, request.lock, step);
             } else {
@@ -111,13 +123,13 @@ PrintOutcome runPrintCommand(const PrintRequest& request, const Desktop& desktop
     return outcome;
 }
 
-PrintOutcome printSheet(const SheetSource& source, const PrintOffset& offset, const Desktop& desktop,
+PrintOutcome printSheet(const SheetSource& source, const PrintCalibrations& calibrations, const Desktop& desktop,
                         const QString& bookFolder)
 {
     PrintRequest request;
     request.source = source;
     request.bookFolder = bookFolder;
-    request.offset = offset;
+    request.calibrations = calibrations;
     return runPrintCommand(request, desktop);
 }
 

@@ -24,7 +24,7 @@ struct PrintRequest {
     SheetSource source;
     // Where the book's pictures are found, for the other sheets of a range.
     QString bookFolder;
-    PrintOffset offset;
+    PrintCalibrations calibrations;  // every printer's; the jobs take the one of the printer chosen
     // The preview prints one job per copy; the main window one job, whose copies the print
     // service makes.
     bool jobPerCopy = false;
@@ -33,8 +33,9 @@ struct PrintRequest {
 };
 
 // Runs the print dialog (its pages the sheet numbers 1..40, the current sheet preset; "all" the
-// sheets in use), asks once before printing sheets without a background picture, and prints the
-// sheets as one job of a page per sheet, a progress window with a cancel button over a long job.
+// sheets in use), asks once before printing sheets without a background picture, tells how many keys
+// will not fit on that printer's paper and asks whether to print them so, and prints the sheets as
+// one job of a page per sheet, a progress window with a cancel button over a long job.
 // While another print holds the renderer the user is asked whether to try again; a printer that
 // refuses the job is reported in an error box naming the printer and the reason, an error while
 // drawing in the general error box, both after the pointer is back to normal. Returns what
@@ -43,7 +44,7 @@ PrintOutcome runPrintCommand(const PrintRequest& request, const Desktop& desktop
 
 // The main window's print: the current sheet, or the range chosen in the dialog, once.
 // `bookFolder` is where the other sheets' pictures of a range are found.
-PrintOutcome printSheet(const SheetSource& source, const PrintOffset& offset, const Desktop& desktop,
+PrintOutcome printSheet(const SheetSource& source, const PrintCalibrations& calibrations, const Desktop& desktop,
                         const QString& bookFolder = {});
 
 } // namespace cs

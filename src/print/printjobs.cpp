@@ -120,19 +120,19 @@ PrintOutcome runCopies(PrintDevice& device, int copies, int pages, RendererLock*
     return total;
 }
 
-QString drawSheet(QPainter& painter, int dpi, const SheetSource& source, const PrintOffset& offset)
+QString drawSheet(QPainter& painter, int dpi, const SheetSource& source, const PrintCalibration& calibration)
 {
     Subroutins units;
     RenderContext context;
     context.units = &units;
-    context.printOffset = offset;
+    context.setCalibration(calibration);
     context.renderTarget = RenderForPrinter;
     return renderSheet(painter, dpi, buttonFace(), source, context);
 }
 
-DrawPage sheetDrawing(const SheetSource& source, const PrintOffset& offset)
+DrawPage sheetDrawing(const SheetSource& source, const PrintCalibration& calibration)
 {
-    return [source, offset](QPainter& painter, int dpi, int) { return drawSheet(painter, dpi, source, offset); };
+    return [source, calibration](QPainter& painter, int dpi, int) { return drawSheet(painter, dpi, source, calibration); };
 }
 
 DrawPage sheetsDrawing(const SheetJob& job)
@@ -140,7 +140,7 @@ DrawPage sheetsDrawing(const SheetJob& job)
     return [&job](QPainter& painter, int dpi, int page) {
         // Taken for this page alone: its picture goes when the page is drawn.
         const SheetSource source = job.source(job.sheets[page]);
-        return drawSheet(painter, dpi, source, job.offset);
+        return drawSheet(painter, dpi, source, job.calibration);
     };
 }
 
@@ -159,10 +159,10 @@ SheetSource printedSheet(const SheetBook& book, int sheet, const QString& bookFo
     return source;
 }
 
-PrintOutcome printSheetCopies(PrintDevice& device, const SheetSource& source, const PrintOffset& offset, int copies,
-                              RendererLock* lock)
+PrintOutcome printSheetCopies(PrintDevice& device, const SheetSource& source, const PrintCalibration& calibration,
+                              int copies, RendererLock* lock)
 {
-    return runCopies(device, copies, 1, lock, sheetDrawing(source, offset));
+    return runCopies(device, copies, 1, lock, sheetDrawing(source, calibration));
 }
 
 PrintOutcome printSheetsJob(PrintDevice& device, const SheetJob& job, RendererLock* lock, const PageStep& step)
@@ -183,23 +183,23 @@ PrintOutcome printSheetsCopies(PrintDevice& device, const SheetJob& job, int cop
     return runCopies(device, copies, static_cast<int>(job.sheets.size()), lock, sheetsDrawing(job), step);
 }
 
-PrintOutcome printSheetJob(PrintDevice& device, const SheetSource& source, const PrintOffset& offset,
+PrintOutcome printSheetJob(PrintDevice& device, const SheetSource& source, const PrintCalibration& calibration,
                            RendererLock* lock)
 {
     const LockScope held(lock);
     if (!held.held())
         return rendererBusy();
-    return runJob(device, 1, sheetDrawing(source, offset));
+    return runJob(device, 1, sheetDrawing(source, calibration));
 }
 
-PrintOutcome printCalibrationCopies(PrintDevice& device, const PrintOffset& offset, int copies, int& colorIndex,
-                                    RendererLock* lock)
+PrintOutcome printCalibrationCopies(PrintDevice& device, const PrintCalibration& calibration, int copies,
+                                    int& colorIndex, RendererLock* lock)
 {
     return runCopies(device, copies, 1, lock, [&](QPainter& painter, int dpi, int) {
         Subroutins units;
         RenderContext context;
         context.units = &units;
-        context.printOffset = offset;
+        context.setCalibration(calibration);
         context.renderTarget = RenderForPrinter;
         renderCalibrationMark(painter, dpi, context, colorIndex);
         return QString();

@@ -42,7 +42,7 @@ struct SheetJob {
     // The sheet to draw with its own picture and phone type, asked for just before its page is
     // drawn, so that one picture at a time is held however long the job.
     std::function<SheetSource(int sheet)> source;
-    PrintOffset offset;
+    PrintCalibration calibration;
 };
 
 // Called before page `page` (0-based) of a job is drawn; false cancels the job.
@@ -53,19 +53,20 @@ using PageStep = std::function<bool(int page)>;
 // says why).
 SheetSource printedSheet(const SheetBook& book, int sheet, const QString& bookFolder, QString* problem = nullptr);
 
+// Every job prints with the calibration given: the one of the queue the device prints on.
 // The lock, where one is given, is held from the first job's start to the last one's end; when it
 // stays busy for PrintLockWait, nothing is begun and the outcome says RendererBusy.
 
 // One job of one page per copy, titled "カードスクライバ", renderSheet at the device's vertical dpi, no overlay.
-PrintOutcome printSheetCopies(PrintDevice& device, const SheetSource& source, const PrintOffset& offset, int copies,
-                              RendererLock* lock);
+PrintOutcome printSheetCopies(PrintDevice& device, const SheetSource& source, const PrintCalibration& calibration,
+                              int copies, RendererLock* lock);
 
 // One job per copy of the calibration cross; colorIndex cycles blue, lime green, red per copy and per use.
-PrintOutcome printCalibrationCopies(PrintDevice& device, const PrintOffset& offset, int copies, int& colorIndex,
-                                    RendererLock* lock);
+PrintOutcome printCalibrationCopies(PrintDevice& device, const PrintCalibration& calibration, int copies,
+                                    int& colorIndex, RendererLock* lock);
 
 // One job of the sheet, leaving the device's copies per job as they are (the main window's print).
-PrintOutcome printSheetJob(PrintDevice& device, const SheetSource& source, const PrintOffset& offset,
+PrintOutcome printSheetJob(PrintDevice& device, const SheetSource& source, const PrintCalibration& calibration,
                            RendererLock* lock);
 
 // One job of a page per sheet, leaving the device's copies per job as they are. A cancel at a

@@ -3,15 +3,18 @@
 #include "offsetfield.h"
 #include "offsetnumbers.h"
 #include "desktop/widgetplacement.h"
+#include "settings/windowsettings.h"
 
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 
 namespace cs {
 
-TfrmSettei::TfrmSettei(const QString& workDir, PrintOffset& offset, const Desktop& desktop, QWidget* parent)
-    : QDialog(parent), workDir_(workDir), offset_(offset), desktop_(desktop)
+TfrmSettei::TfrmSettei(const QString& workDir, PrintCalibrations& calibrations, const Desktop& desktop,
+                       std::optional<QList<PrintQueue>> printers, QWidget* parent)
+    : QDialog(parent), workDir_(workDir), calibrations_(calibrations), desktop_(desktop)
 {
     setObjectName(QStringLiteral("frmSettei"));
     setWindowTitle(defaultCaption(SettingsWindow::Settei));
@@ -19,7 +22,15 @@ TfrmSettei::TfrmSettei(const QString& workDir, PrintOffset& offset, const Deskto
                    | Qt::WindowCloseButtonHint);
     setFont(QFont(QStringLiteral("ＭＳ ゴシック"), 9));
     buildControls();
-    setFixedSize(312, 124);
+    QString failure;
+    if (!printers) {
+        BusyScope busy(desktop_.busy);
+        printers.emplace();
+        if (!listPrintQueues(*printers, &failure))
+            printers->clear();
+    }
+    fillPrinters(*printers, failure);
+    setFixedSize(392, 226);
 }
 
 void TfrmSettei::buildControls()
@@ -34,7 +45,7 @@ void TfrmSettei::buildControls()
     const auto label = [this](const char* name, const QString& text, int left, int top) {
         auto* l = new QLabel(text, this);
         l->setObjectName(QString::fromLatin1(name));
-        l->setGeometry(left, top, 120, 24);
+        l->setGeometry(left, top, 180, 24);
         return l;
     };
     const auto field = [this](const char* name, int top) {
@@ -49,7 +60,7 @@ void TfrmSettei::buildControls()
     const auto button = [this](const char* name, const QString& text, int left) {
         auto* b = new QPushButton(text, this);
         b->setObjectName(QString::fromLatin1(name));
-        b->setGeometry(left, 84, 110, 28);
+        b->setGeometry(left, 186, 110, 28);
         // Enter moves the focus on in this dialog; it never presses a button.
         b->setAutoDefault(false);
         b->setDefault(false);
@@ -57,47 +68,116 @@ void TfrmSettei::buildControls()
         return b;
     };
 
-    panel(QStringLiteral("上下移動"), 12);
-    label("Label3", QStringLiteral("上へ"), 96, 12);
-    edit1_ = field("Edit1", 12);
-    label("Label4", QStringLiteral("×0.1㎜移動する"), 200, 12);
-    panel(QStringLiteral("左右移動"), 46);
-    label("Label1", QStringLiteral("右へ"), 96, 46);
-    edit2_ = field("Edit2", 46);
-    label("Label2", QStringLiteral("×0.1㎜移動する"), 200, 46);
-    button2_ = button("Button2", QStringLiteral("設定終了(&X)"), 40);
-    button1_ = button("Button1", QStringLiteral("キャンセル(&C)"), 162);
+    panel(QStringLiteral("プリンタ"), 12);
+    printerBox_ = new QComboBox(this);
+    printerBox_->setObjectName(QStringLiteral("ComboBox1"));
+    printerBox_->setGeometry(96, 12, 288, 24);
+    printerBox_->installEventFilter(this);
+    connect(printerBox_, &QComboBox::currentIndexChanged, this, [this] { showChosen(); });
+
+    panel(QStringLiteral("上下移動"), 46);
+    label("Label3", QStringLiteral("上へ"), 96, 46);
+    jyoge_ = field("Edit1", 46);
+    label("Label4", QStringLiteral("×0.1㎜移動する"), 200, 46);
+    panel(QStringLiteral("左右移動"), 80);
+    label("Label1", QStringLiteral("右へ"), 96, 80);
+    sayu_ = field("Edit2", 80);
+    label("Label2", QStringLiteral("×0.1㎜移動する"), 200, 80);
+    panel(QStringLiteral("横の倍率"), 114);
+    label("Label5", QStringLiteral("左右"), 96, 114);
+    scaleX_ = field("Edit3", 114);
+    label("Label6", QStringLiteral("×0.01％（10000で等倍）"), 200, 114);
+    panel(QStringLiteral("縦の倍率"), 148);
+    label("Label7", QStringLiteral("上下"), 96, 148);
+    scaleY_ = field("Edit4", 148);
+    label("Label8", QStringLiteral("×0.01％（10000で等倍）"), 200, 148);
+    button2_ = button("Button2", QStringLiteral("設定終了(&X)"), 80);
+    button1_ = button("Button1", QStringLiteral("キャンセル(&C)"), 202);
     connect(button2_, &QPushButton::clicked, this, &TfrmSettei::confirm);
     connect(button1_, &QPushButton::clicked, this, &QDialog::reject);
 
-    setTabOrder(edit1_, edit2_);
-    setTabOrder(edit2_, button2_);
+    setTabOrder(printerBox_, jyoge_);
+    setTabOrder(jyoge_, sayu_);
+    setTabOrder(sayu_, scaleX_);
+    setTabOrder(scaleX_, scaleY_);
+    setTabOrder(scaleY_, button2_);
     setTabOrder(button2_, button1_);
+}
+
+void TfrmSettei::fillPrinters(const QList<PrintQueue>& printers, const QString& failure)
+{
+    int chosen = -1;
+    for (const PrintQueue& queue : printers) {
+        QString text = queue.name;
+        if (queue.isDefault) {
+            text += QStringLiteral("（既定のプリンタ）");
+            chosen = printerBox_->count();
+        }
+        printerBox_->addItem(text, queue.name);
+        if (!queue.description.isEmpty() && queue.description != queue.name)
+            printerBox_->setItemData(printerBox_->count() - 1, queue.description, Qt::ToolTipRole);
+    }
+    printerBox_->addItem(SharedCalibrationEntry, QString());
+    // Where CUPS could not be asked, the box says why it holds only the shared calibration.
+    if (!failure.isEmpty())
+        printerBox_->setToolTip(failure);
+    // Without a default printer no printer is the obvious one: the shared calibration is shown.
+    printerBox_->setCurrentIndex(chosen >= 0 ? chosen : printerBox_->count() - 1);
+}
+
+QString TfrmSettei::chosenQueue() const
+{
+    return printerBox_->currentData().toString();
+}
+
+void TfrmSettei::showChosen()
+{
+    const QString queue = chosenQueue();
+    const PrintCalibration calibration = calibrations_.forQueue(queue);
+    jyoge_->setText(formatStoredOffset(calibration.offset.jyoge));
+    sayu_->setText(formatStoredOffset(calibration.offset.sayu));
+    scaleX_->setText(formatStoredOffset(calibration.scaleX));
+    scaleY_->setText(formatStoredOffset(calibration.scaleY));
+    // The shared calibration moves the print only: a printer that needs a scale gets its own.
+    scaleX_->setEnabled(!queue.isEmpty());
+    scaleY_->setEnabled(!queue.isEmpty());
+    if (QWidget* focused = focusWidget(); focused == jyoge_ || focused == sayu_ || focused == scaleX_
+                                          || focused == scaleY_)
+        static_cast<OffsetField*>(focused)->selectAll();
 }
 
 void TfrmSettei::readSettings()
 {
     BusyScope busy(desktop_.busy);
     WidgetPlacement placement(*this);
-    readWindowSettings(workDir_, SettingsWindow::Settei, primaryScreenSize(), placement, &offset_);
-    edit1_->setText(formatStoredOffset(offset_.jyoge));
-    edit2_->setText(formatStoredOffset(offset_.sayu));
-    if (QWidget* focused = focusWidget(); focused == edit1_ || focused == edit2_)
-        static_cast<OffsetField*>(focused)->selectAll();
+    readWindowSettings(workDir_, SettingsWindow::Settei, primaryScreenSize(), placement);
+    calibrations_ = readPrintCalibrations(workDir_);
+    showChosen();
 }
 
 void TfrmSettei::confirm()
 {
-    for (OffsetField* f : {edit1_, edit2_}) {
-        if (readOffsetField(f->text()))
+    const QString queue = chosenQueue();
+    for (OffsetField* f : {jyoge_, sayu_, scaleX_, scaleY_}) {
+        if (!f->isEnabled())
             continue;
-        showError(readEnteredNumber(f->text()) ? outOfRangeMessage(f->text()) : notANumberMessage(f->text()));
+        const bool scale = isScaleField(f);
+        if (scale ? readScaleField(f->text()).has_value() : readOffsetField(f->text()).has_value())
+            continue;
+        showError(!readEnteredNumber(f->text()) ? notANumberMessage(f->text())
+                  : scale                       ? scaleOutOfRangeMessage(f->text())
+                                                : outOfRangeMessage(f->text()));
         f->setFocus(Qt::OtherFocusReason);
         f->selectAll();
         return;
     }
-    offset_.jyoge = *readOffsetField(edit1_->text());
-    offset_.sayu = *readOffsetField(edit2_->text());
+    const PrintOffset offset{*readOffsetField(sayu_->text()), *readOffsetField(jyoge_->text())};
+    if (queue.isEmpty())
+        calibrations_.setShared(offset);
+    else
+        calibrations_.setOwn(queue, PrintCalibration(offset, *readScaleField(scaleX_->text()),
+                                                     *readScaleField(scaleY_->text())));
+    confirmed_ = true;
     accept();
 }
 
@@ -107,6 +187,10 @@ void TfrmSettei::fieldLeft(OffsetField* field)
     const std::optional<double> value = readEnteredNumber(text);
     if (!value)
         showError(notANumberMessage(text));
+    else if (isScaleField(field) && !readScaleField(text))
+        showError(scaleOutOfRangeMessage(text));
+    else if (isScaleField(field))
+        field->setText(formatStoredOffset(*readScaleField(text)));
     else if (!readOffsetField(text))
         showError(outOfRangeMessage(text));
     else
@@ -124,7 +208,15 @@ void TfrmSettei::showError(const QString& text)
 
 void TfrmSettei::done(int result)
 {
-    writeWindowSettings(workDir_, SettingsWindow::Settei, windowValuesOf(*this), &offset_);
+    const QString queue = chosenQueue();
+    const bool ownSection = confirmed_ && !queue.isEmpty();
+    const PrintCalibration chosen = calibrations_.forQueue(queue);
+    writeWindowSettings(workDir_, SettingsWindow::Settei, windowValuesOf(*this), [&](IniFile& ini) {
+        writeSharedPrintOffset(ini, calibrations_.shared());
+        if (ownSection)
+            writePrintCalibration(ini, queue, chosen);
+    });
+    confirmed_ = false;
     QDialog::done(result);
 }
 
@@ -157,11 +249,16 @@ bool TfrmSettei::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::KeyPress) {
         switch (static_cast<QKeyEvent*>(event)->key()) {
         // Up and Down end here: a push button would move the focus a second time, and an
-        // entry field of one line has nothing to do with them.
+        // entry field of one line has nothing to do with them. The printer box keeps them to
+        // step through its printers.
         case Qt::Key_Up:
+            if (watched == printerBox_)
+                break;
             focusNextPrevChild(false);
             return true;
         case Qt::Key_Down:
+            if (watched == printerBox_)
+                break;
             focusNextPrevChild(true);
             return true;
         case Qt::Key_Return:

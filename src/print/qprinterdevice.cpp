@@ -122,6 +122,13 @@ void QPrinterDevice::abortJob()
         printer_.abort();
 }
 
+QString QPrinterDevice::queueName() const
+{
+    if (printer_.outputFormat() != QPrinter::NativeFormat)
+        return {};
+    return printer_.printerName().section(QLatin1Char('/'), 0, 0);
+}
+
 void QPrinterDevice::setJobCopies(int copies)
 {
     printer_.setCopyCount(copies);

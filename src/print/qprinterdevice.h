@@ -32,6 +32,7 @@ public:
     bool endJob(QString* error) override;
     void abortJob() override;
     void setJobCopies(int copies) override;
+    QString queueName() const override;
 
 private:
     // The options the dialog chose for the queue, as Qt's own CUPS printing would pass them.

@@ -17,6 +17,11 @@ PrinterPage noPrinterPage()
     return PrinterPage{a4, QPoint(0, 0), a4, Dpi};
 }
 
+QString QtPreviewPage::queueName() const
+{
+    return QPrinterDevice(printer_).queueName();
+}
+
 PrinterPage QtPreviewPage::preparePage()
 {
     if (QPrinterInfo::availablePrinterNames().isEmpty())

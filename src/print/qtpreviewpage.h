@@ -13,6 +13,7 @@ public:
     // printer: the program's printer, so that the A4 portrait paper also holds for its prints.
     explicit QtPreviewPage(QPrinter& printer) : printer_(printer) {}
     PrinterPage preparePage() override;
+    QString queueName() const override;
 
 private:
     QPrinter& printer_;

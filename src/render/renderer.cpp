@@ -68,6 +68,30 @@ void drawCross(QPainter& canvas, const Subroutins& u)
                     QPoint(u.mmToDeviceX(cx), u.mmToDeviceY(cy + layout::CrossHalf)));
 }
 
+// Two rulers of 100 mm on the calibration page, one across and one down, in line with the arms of
+// the cross: laid against a ruler they show how much larger or smaller the printer prints, which
+// the scale correction of the print position dialog then takes out.
+void drawScaleBars(QPainter& canvas, const Subroutins& u)
+{
+    using namespace layout;
+    const double cx = u.offsetXmm;
+    const double cy = u.offsetYmm;
+    const auto across = [&](double x0, double y0, double x1, double y1) {
+        canvas.drawLine(QPoint(u.mmToDeviceX(x0), u.mmToDeviceY(y0)), QPoint(u.mmToDeviceX(x1), u.mmToDeviceY(y1)));
+    };
+    const double start = cx + ScaleBarGap;
+    const double top = cy + ScaleBarGap;
+    across(start, cy, start + ScaleBarLength, cy);
+    across(cx, top, cx, top + ScaleBarLength);
+    for (int mm = 0; mm <= ScaleBarLength; mm += ScaleBarTickStep) {
+        // The two ends long, the middle a little shorter, the rest short.
+        const double half = mm == 0 || mm == ScaleBarLength ? ScaleBarEndTick / 2 : mm == 50 ? ScaleBarEndTick / 3
+                                                                                       : ScaleBarEndTick / 6;
+        across(start + mm, cy - half, start + mm, cy + half);
+        across(cx - half, top + mm, cx + half, top + mm);
+    }
+}
+
 // A rectangle from R-relative millimetres.
 QRect fromR(const Subroutins& u, const MmRect& r)
 {
@@ -92,21 +116,13 @@ void fillAndOutline(QPainter& canvas, const QRect& fill, const QRect& border)
 
 void drawKeyCell(QPainter& canvas, const Subroutins& u, int position, const KeyCell& key)
 {
-    setCanvasFont(canvas, u, key.fontName, key.fontStyle, key.fontSize);
-    canvas.fillRect(fromR(u, layout::keyBackground(position)), toQColor(key.backColor));
+    const KeyTextLayout text = layoutKeyText(canvas, u, position, key);
+    canvas.fillRect(keyBackgroundOnDevice(u, position), toQColor(key.backColor));
     canvas.setBrush(Qt::NoBrush);
     canvas.setPen(QPen(toQColor(key.textColor), canvas.pen().widthF(), Qt::SolidLine, Qt::FlatCap));
-
-    const QString line1 = cp932::toDisplay(key.line1);
-    const QString line2 = cp932::toDisplay(key.line2);
-    const QFontMetrics metrics = canvas.fontMetrics();
-    const KeyTextBox box = keyTextBoxOnDevice(u, position);
-    const KeyTextPlacement at =
-        placeKeyText(box, key.alignment, key.layout, line1.isEmpty(), line2.isEmpty(), metrics.horizontalAdvance(line1),
-                     metrics.height(), metrics.horizontalAdvance(line2), metrics.height());
-    drawTextLine(canvas, at.x1, at.y1, line1);
-    if (at.twoLines)
-        drawTextLine(canvas, at.x2, at.y2, line2);
+    drawTextLine(canvas, text.at.x1, text.at.y1, text.line1);
+    if (text.at.twoLines)
+        drawTextLine(canvas, text.at.x2, text.at.y2, text.line2);
 }
 
 void drawCaption(QPainter& canvas, const Subroutins& u, int label, const FixedLabel& caption)
@@ -185,7 +201,7 @@ void setUp(QPainter& canvas, RenderContext& context)
     Subroutins& u = *context.units;
     prepareCanvas(canvas, u.deviceDpi);
     u.setDevicePenWidth(1, canvas);
-    u.applyPrintOffset(context.printOffset);
+    u.applyPrintCalibration(context.calibration());
 }
 
 
@@ -258,6 +274,25 @@ KeyTextBox keyTextBoxOnDevice(const Subroutins& u, int position)
         u.mmToDeviceWidth(layout::KeyBoxWidth),
         u.mmToDeviceHeight(layout::KeyBoxHeight),
     };
+}
+
+QRect keyBackgroundOnDevice(const Subroutins& u, int position)
+{
+    return fromR(u, layout::keyBackground(position));
+}
+
+KeyTextLayout layoutKeyText(QPainter& canvas, const Subroutins& u, int position, const KeyCell& key)
+{
+    setCanvasFont(canvas, u, key.fontName, key.fontStyle, key.fontSize);
+    KeyTextLayout text;
+    text.line1 = cp932::toDisplay(key.line1);
+    text.line2 = cp932::toDisplay(key.line2);
+    const QFontMetrics metrics = canvas.fontMetrics();
+    text.ascent = metrics.ascent();
+    text.at = placeKeyText(keyTextBoxOnDevice(u, position), key.alignment, key.layout, text.line1.isEmpty(),
+                           text.line2.isEmpty(), metrics.horizontalAdvance(text.line1), metrics.height(),
+                           metrics.horizontalAdvance(text.line2), metrics.height());
+    return text;
 }
 
 KeyTextPlacement placeKeyText(const KeyTextBox& box, TextAlignment alignment, TextLayout layout, bool line1Empty,
@@ -358,6 +393,7 @@ void renderCalibrationMark(QPainter& canvas, int dpi, RenderContext& context, in
     default: setPenColour(canvas, canvas.pen().color()); break;
     }
     drawCross(canvas, u);
+    drawScaleBars(canvas, u);
     basePointColorIndex = (basePointColorIndex + 1) % 3;
 }
 

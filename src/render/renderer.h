@@ -25,6 +25,17 @@ struct RenderContext {
     BusyPointer* busyPointer = nullptr;  // may be null where there is no screen
     PrintOffset printOffset;
     int renderTarget = RenderForPrinter;  // only RenderForPreview draws the telephone outline
+    // The scale correction of the printer drawn for, in 0.01 % (PrintCalibration).
+    std::int32_t scaleX = NoPrintScale;
+    std::int32_t scaleY = NoPrintScale;
+
+    void setCalibration(const PrintCalibration& calibration)
+    {
+        printOffset = calibration.offset;
+        scaleX = calibration.scaleX;
+        scaleY = calibration.scaleY;
+    }
+    PrintCalibration calibration() const { return {printOffset, scaleX, scaleY}; }
 };
 
 struct SheetSource {
@@ -64,5 +75,19 @@ struct KeyTextPlacement {
 // tw/th: measured width and height of each line in pixels.
 KeyTextPlacement placeKeyText(const KeyTextBox& box, TextAlignment alignment, TextLayout layout, bool line1Empty,
                               bool line2Empty, int tw1, int th1, int tw2, int th2);
+
+// The device rectangle of a key position's background: the key's cell on paper.
+QRect keyBackgroundOnDevice(const Subroutins& units, int position);
+
+// A key's lines where the renderer draws them: the canvas gets the key's font, and each line's
+// top-left corner is placed in the text box of the position; a line's baseline lies `ascent`
+// below its top.
+struct KeyTextLayout {
+    QString line1;
+    QString line2;
+    KeyTextPlacement at{};
+    int ascent = 0;
+};
+KeyTextLayout layoutKeyText(QPainter& canvas, const Subroutins& units, int position, const KeyCell& key);
 
 } // namespace cs

@@ -45,6 +45,9 @@ void Subroutins::beginDrawing(int dpi)
     pageOriginX = PageOriginX;
     pageOriginY = PageOriginY;
     deviceDpi = dpi;
+    // A scale is the printer's, given again with its calibration for every drawing.
+    scaleX = 1.0;
+    scaleY = 1.0;
 }
 
 void Subroutins::applyPrintOffset(const PrintOffset& offset)
@@ -54,24 +57,35 @@ void Subroutins::applyPrintOffset(const PrintOffset& offset)
     offsetYmm = -(offset.jyoge / 10.0);
 }
 
+void Subroutins::applyPrintCalibration(const PrintCalibration& calibration)
+{
+    applyPrintOffset(calibration.offset);
+    // Held to the range here as well: a factor of 0 or a huge one would fold or blow up the page.
+    const auto factor = [](std::int32_t scale) {
+        return isPrintScaleInRange(scale) ? scale / double(NoPrintScale) : 1.0;
+    };
+    scaleX = factor(calibration.scaleX);
+    scaleY = factor(calibration.scaleY);
+}
+
 int Subroutins::mmToDeviceX(double x) const
 {
-    return devicePixels(deviceDpi * (pageOriginX + x) / 25.4);
+    return devicePixels(deviceDpi * (pageOriginX + x * scaleX) / 25.4);
 }
 
 int Subroutins::mmToDeviceY(double y) const
 {
-    return devicePixels(deviceDpi * (pageOriginY + y) / 25.4);
+    return devicePixels(deviceDpi * (pageOriginY + y * scaleY) / 25.4);
 }
 
 int Subroutins::mmToDeviceWidth(double w) const
 {
-    return devicePixels(deviceDpi * w / 25.4);
+    return devicePixels(deviceDpi * w * scaleX / 25.4);
 }
 
 int Subroutins::mmToDeviceHeight(double h) const
 {
-    return devicePixels(deviceDpi * h / 25.4);
+    return devicePixels(deviceDpi * h * scaleY / 25.4);
 }
 
 QRect Subroutins::mmToDeviceRect(const MmRect& r) const

@@ -2,7 +2,7 @@
 // conversion state of a drawing; the drawing routines set it up and then only use its operations.
 #pragma once
 
-#include "settings/windowsettings.h"
+#include "printcalibration.h"
 
 #include <QRect>
 
@@ -41,11 +41,17 @@ public:
     double pageOriginY = PageOriginY;
     double offsetXmm = 0.0;
     double offsetYmm = 0.0;
+    // The printer's scale correction as factors (1.0 is true size). Positions scale around the
+    // page origin and lengths with them; letters keep their point size and the pen its width.
+    double scaleX = 1.0;
+    double scaleY = 1.0;
 
     // Origins and resolution, the first steps of every drawing.
     void beginDrawing(int dpi);
     // The calibration, re-read at each drawing: positive jyoge moves the print up.
     void applyPrintOffset(const PrintOffset& offset);
+    // The offset and the scale of the printer drawn for.
+    void applyPrintCalibration(const PrintCalibration& calibration);
 
     int mmToDeviceX(double x) const;
     int mmToDeviceY(double y) const;
@@ -79,6 +85,12 @@ constexpr double PictureHeight = 218.3;
 constexpr double SheetNameX = 0.0;
 constexpr double SheetNameY = 224.4;
 constexpr double CrossHalf = 5.0;
+// The rulers of the calibration page: from ScaleBarGap beyond the cross's centre, to the right
+// along its horizontal arm and down along its vertical one, with a tick every ScaleBarTickStep mm.
+constexpr double ScaleBarGap = 15.0;
+constexpr int ScaleBarLength = 100;
+constexpr int ScaleBarTickStep = 10;
+constexpr double ScaleBarEndTick = 6.0;
 
 constexpr double KeyBoxWidth = 14.7;
 constexpr double KeyBoxHeight = 6.5;

@@ -193,6 +193,15 @@ int IniFile::readInteger(const QString& section, const QString& key, int fallbac
     return parseSettingsInteger(*v).value_or(fallback);
 }
 
+QStringList IniFile::sections() const
+{
+    QStringList names;
+    for (const Line& line : lines_)
+        if (line.kind == Line::Section)
+            names << line.name;
+    return names;
+}
+
 void IniFile::setValue(const QString& section, const QString& key, const QString& value)
 {
     const auto encoded = encode(key + u'=' + value);

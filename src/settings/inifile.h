@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <optional>
 #include <vector>
 
@@ -24,6 +25,8 @@ public:
     QString readString(const QString& section, const QString& key, const QString& fallback) const;
     // The fallback also for an empty value or one that is not a whole number.
     int readInteger(const QString& section, const QString& key, int fallback) const;
+    // The sections' names in the order of the file, each as often as it stands there.
+    QStringList sections() const;
 
     // Replaces the key's value, or adds the key (and its section) when missing. A value that code
     // page 932 cannot hold is not written.

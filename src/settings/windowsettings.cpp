@@ -11,8 +11,6 @@ const QString Height = QStringLiteral("Height");
 const QString Width = QStringLiteral("Width");
 const QString Caption = QStringLiteral("Caption");
 const QString Settei = QStringLiteral("Settei");
-const QString Sayu = QStringLiteral("Sayu");
-const QString Jyoge = QStringLiteral("Jyoge");
 const QString Help = QStringLiteral("Help");
 const QString FileName = QStringLiteral("FileName");
 
@@ -51,30 +49,12 @@ void readSize(const IniFile& ini, const QString& section, QSize defaults, Placem
     target.setWidth(ini.readInteger(section, Width, defaults.width()));
 }
 
-// A correction beyond the range is no calibration anyone made: read like a value that is no number.
-std::int32_t readOffsetValue(const IniFile& ini, const QString& key)
-{
-    const int value = ini.readInteger(Settei, key, 0);
-    return isPrintOffsetInRange(value) ? value : 0;
-}
-
 void writeTopLeft(IniFile& ini, const QString& section, const WindowValues& values)
 {
     if (!values.positionKnown)
         return;
     ini.setInteger(section, Top, values.top);
     ini.setInteger(section, Left, values.left);
-}
-
-PrintOffset readOffset(const IniFile& ini)
-{
-    return PrintOffset{readOffsetValue(ini, Sayu), readOffsetValue(ini, Jyoge)};
-}
-
-void writeOffset(IniFile& ini, const PrintOffset& offset)
-{
-    ini.setInteger(Settei, Sayu, offset.sayu);
-    ini.setInteger(Settei, Jyoge, offset.jyoge);
 }
 
 } // namespace
@@ -117,12 +97,12 @@ MainSettings readMainWindowSettings(const QString& workDir, QSize screen, Placem
     MainSettings settings;
     settings.windowTitle = ini.readString(section, Caption, defaultCaption(SettingsWindow::Print30));
     window.setCaption(settings.windowTitle);
-    settings.printOffset = readOffset(ini);
     settings.helpFileName = ini.readString(Help, FileName, defaultHelpFileName());
     return settings;
 }
 
-void writeMainWindowSettings(const QString& workDir, const WindowValues& values, const MainSettings& settings)
+void writeMainWindowSettings(const QString& workDir, const WindowValues& values, const MainSettings& settings,
+                             const MoreSettings& more)
 {
     const QString path = settingsFilePath(workDir, SettingsWindow::Print30);
     IniFile ini = IniFile::load(path);
@@ -131,13 +111,13 @@ void writeMainWindowSettings(const QString& workDir, const WindowValues& values,
     ini.setInteger(section, Height, values.height);
     ini.setInteger(section, Width, values.width);
     ini.setValue(section, Caption, settings.windowTitle);
-    writeOffset(ini, settings.printOffset);
+    if (more)
+        more(ini);
     ini.setValue(Help, FileName, settings.helpFileName);
     ini.save(path); // a settings write that fails is ignored
 }
 
-void readWindowSettings(const QString& workDir, SettingsWindow window, QSize screen, PlacementTarget& target,
-                        PrintOffset* offset)
+void readWindowSettings(const QString& workDir, SettingsWindow window, QSize screen, PlacementTarget& target)
 {
     const IniFile ini = IniFile::load(settingsFilePath(workDir, window));
     const QString section = sectionName(window);
@@ -145,12 +125,10 @@ void readWindowSettings(const QString& workDir, SettingsWindow window, QSize scr
     if (window == SettingsWindow::Preview || window == SettingsWindow::Print30)
         readSize(ini, section, defaultSize(window), target);
     target.setCaption(ini.readString(section, Caption, defaultCaption(window)));
-    if (offset && window == SettingsWindow::Settei)
-        *offset = readOffset(ini);
 }
 
 void writeWindowSettings(const QString& workDir, SettingsWindow window, const WindowValues& values,
-                         const PrintOffset* offset)
+                         const MoreSettings& more)
 {
     const QString path = settingsFilePath(workDir, window);
     IniFile ini = IniFile::load(path);
@@ -161,8 +139,8 @@ void writeWindowSettings(const QString& workDir, SettingsWindow window, const Wi
         ini.setInteger(section, Width, values.width);
     }
     ini.setValue(section, Caption, values.caption);
-    if (offset && window == SettingsWindow::Settei)
-        writeOffset(ini, *offset);
+    if (more)
+        more(ini);
     ini.save(path); // a settings write that fails is ignored
 }
 

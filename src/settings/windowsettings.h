@@ -3,10 +3,9 @@
 // inside the working folder. Reading never fails; writing failures are ignored.
 #pragma once
 
-#include "printoffset.h"
-
 #include <QSize>
 #include <QString>
+#include <functional>
 
 namespace cs {
 
@@ -41,9 +40,13 @@ struct WindowValues {
 
 struct MainSettings {
     QString windowTitle;
-    PrintOffset printOffset;
     QString helpFileName;
 };
+
+class IniFile;
+// Keys a layer above keeps in a window's file (the print calibration in [Settei]), written in the
+// same pass as the window's own.
+using MoreSettings = std::function<void(IniFile&)>;
 
 QString settingsFilePath(const QString& workDir, SettingsWindow window);
 QString defaultCaption(SettingsWindow window);
@@ -52,15 +55,15 @@ QString defaultHelpFileName();
 // (screen - window) div 2, truncated toward zero.
 int centredPosition(int screenExtent, int windowExtent);
 
-// The main window: Height, Width, Top, Left, Caption, then the print offsets and the help file.
+// The main window: Height, Width, Top, Left, Caption and the help file. `more` is written after
+// the caption, so that a new file has its sections in the order Print30, Settei, Help.
 MainSettings readMainWindowSettings(const QString& workDir, QSize screen, PlacementTarget& window);
-void writeMainWindowSettings(const QString& workDir, const WindowValues& values, const MainSettings& settings);
+void writeMainWindowSettings(const QString& workDir, const WindowValues& values, const MainSettings& settings,
+                             const MoreSettings& more = {});
 
-// Any other window: Top, Left, (Height, Width for the preview), Caption; the print position dialog
-// also reads and writes the print offsets through `offset`.
-void readWindowSettings(const QString& workDir, SettingsWindow window, QSize screen, PlacementTarget& target,
-                        PrintOffset* offset = nullptr);
+// Any other window: Top, Left, (Height, Width for the preview), Caption, then `more`.
+void readWindowSettings(const QString& workDir, SettingsWindow window, QSize screen, PlacementTarget& target);
 void writeWindowSettings(const QString& workDir, SettingsWindow window, const WindowValues& values,
-                         const PrintOffset* offset = nullptr);
+                         const MoreSettings& more = {});
 
 } // namespace cs

@@ -153,12 +153,17 @@ private slots:
     void settingsAreReadAtStartUp()
     {
         writeMainWindowSettings(QDir::currentPath() + QLatin1Char('/'), WindowValues{10, 20, 600, 700, {}},
-                                MainSettings{QStringLiteral("電話帳シート"), PrintOffset{3, -4}, QStringLiteral("guide.pdf")});
+                                MainSettings{QStringLiteral("電話帳シート"), QStringLiteral("guide.pdf")}, [](IniFile& ini) {
+                                    writeSharedPrintOffset(ini, PrintOffset{3, -4});
+                                    writePrintCalibration(ini, QStringLiteral("Office"), {PrintOffset{5, 6}, 10100, 9950});
+                                });
         start();
         QCOMPARE(window->windowTitle(), QStringLiteral("電話帳シート"));
         QCOMPARE(window->height(), 600);
         QCOMPARE(window->width(), 751);
-        QCOMPARE(window->settings().printOffset, (PrintOffset{3, -4}));
+        QCOMPARE(window->calibrations().shared(), (PrintOffset{3, -4}));
+        QCOMPARE(window->calibrations().forQueue(QStringLiteral("Office")), (PrintCalibration{PrintOffset{5, 6}, 10100, 9950}));
+        QCOMPARE(window->calibrations().forQueue(QStringLiteral("Other")), PrintCalibration(PrintOffset{3, -4}));
         QCOMPARE(window->settings().helpFileName, QStringLiteral("guide.pdf"));
     }
 

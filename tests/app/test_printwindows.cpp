@@ -7,6 +7,7 @@
 #include "scriptedprintdialogs.h"
 #include "settings/inifile.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
@@ -134,13 +135,17 @@ void TestPrintWindows::printPositionFromMenuAndToolBar()
             f.window->toolAction(Command::PrintPosition)->trigger();
     };
     const bool opened = runModal<TfrmSettei>(open, [](TfrmSettei& dialog) {
+        // The printers of this machine's CUPS are offered; the shared calibration is the last entry.
+        QComboBox* printers = dialog.printerBox();
+        printers->setCurrentIndex(printers->count() - 1);
+        QCOMPARE(printers->currentText(), SharedCalibrationEntry);
         dialog.jyogeField()->setText(QStringLiteral("30"));
         dialog.sayuField()->setText(QStringLiteral("-50"));
         dialog.confirm();
     });
     QVERIFY(opened);
     // The program's calibration now moves every print 3 mm up and 5 mm left, and is kept.
-    QCOMPARE(f.window->settings().printOffset, (PrintOffset{-50, 30}));
+    QCOMPARE(f.window->calibrations().shared(), (PrintOffset{-50, 30}));
     const IniFile ini = IniFile::load(f.folder->path() + QStringLiteral("/Cardscriber.ini"));
     QCOMPARE(ini.readInteger(QStringLiteral("Settei"), QStringLiteral("Jyoge"), 0), 30);
     QCOMPARE(ini.readInteger(QStringLiteral("Settei"), QStringLiteral("Sayu"), 0), -50);

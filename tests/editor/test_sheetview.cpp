@@ -70,6 +70,31 @@ private slots:
         session.reset();
     }
 
+    // A key whose text would leave its cell on paper shows its number in red, and its cell and
+    // number say why; the same key with a text that fits shows neither.
+    void keysThatWillNotFitOnPaperAreMarked()
+    {
+        const int p = 7;  // key 1 of the 18-key sheet
+        KeyCell& key = doc().book.sheets[doc().state.currentSheet].keys[p - doc().state.keyNumberOffset];
+        QLabel* number = view->numberLabel(p);
+        const QColor normal = number->palette().color(QPalette::WindowText);
+        QVERIFY(normal != QColor(Qt::red));
+        key.fontSize = 7;
+        key.line1 = sjis(QStringLiteral("営業"));
+        key.line2 = sjis(QStringLiteral("第一営業部第二課長"));
+        view->showKey(p);
+        QCOMPARE(number->palette().color(QPalette::WindowText), QColor(Qt::red));
+        QCOMPARE(number->toolTip(), QStringLiteral("2行目が長すぎて、印刷するとキーからはみ出します。"));
+        QCOMPARE(view->caption(p)->toolTip(), number->toolTip());
+        QVERIFY(view->numberLabel(p + 1)->toolTip().isEmpty());
+
+        key.line2 = sjis(QStringLiteral("第一課"));
+        view->showKey(p);
+        QCOMPARE(number->palette().color(QPalette::WindowText), normal);
+        QVERIFY(number->toolTip().isEmpty());
+        QVERIFY(view->caption(p)->toolTip().isEmpty());
+    }
+
     void firstShowingLaysOutEighteenKeys()
     {
         QCOMPARE(doc().state.currentKey, 7);

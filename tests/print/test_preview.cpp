@@ -129,7 +129,7 @@ struct Fixture {
             source.sheetPicture = picture.isNull() ? blankSheetPicture() : picture;
             return source;
         };
-        setup.printOffset = &offset;
+        setup.calibrations = &calibrations;
         setup.workDir = workDir;
         setup.lockPath = workDir + QStringLiteral("QjoyvBeod7.lock");
         preview = std::make_unique<TfrmPreview>(std::move(setup));
@@ -155,7 +155,7 @@ struct Fixture {
     QString workDir;
     SheetBook book;
     DocumentState state;
-    PrintOffset offset;
+    PrintCalibrations calibrations;
     test::ScriptedDesktop desktop;
     ScriptedPrintDialogs dialogs;
     FixedPage* pageSource = nullptr;

@@ -472,17 +472,17 @@ private slots:
         scripted.expect(test::ScriptedDesktop::Kind::Error);
         Desktop desktop = scripted.desktop();
         desktop.printDialogs = &dialogs;
-        PrintOffset offset;
+        PrintCalibrations calibrations;
         const QList<int> before = queue_.jobs();
         queue_.setAccepting(false);
         if (command == QStringLiteral("main window")) {
-            printSheet(sheetTwo(), offset, desktop);
+            printSheet(sheetTwo(), calibrations, desktop);
         } else {
             QTemporaryDir work;  // the preview keeps its settings there, not beside the command line's
             PreviewSetup setup;
             setup.desktop = desktop;
             setup.sheet = [this] { return sheetTwo(); };
-            setup.printOffset = &offset;
+            setup.calibrations = &calibrations;
             setup.workDir = work.path() + QLatin1Char('/');
             setup.lockPath = work.filePath(QStringLiteral("QjoyvBeod7.lock"));
             TfrmPreview preview(std::move(setup));

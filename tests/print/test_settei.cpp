@@ -3,11 +3,13 @@
 #include "print/offsetfield.h"
 #include "print/offsetnumbers.h"
 #include "print/printpositiondialog.h"
+#include "cp932text.h"
 #include "scripteddesktop.h"
 #include "settings/inifile.h"
 #include "testfiles.h"
 
 #include <QClipboard>
+#include <QComboBox>
 #include <QImage>
 #include <QLabel>
 #include <QMimeData>
@@ -32,7 +34,7 @@ struct Fixture {
 
     TfrmSettei& open()
     {
-        dialog = std::make_unique<TfrmSettei>(workDir, offset, desktop.desktop());
+        dialog = std::make_unique<TfrmSettei>(workDir, calibrations, desktop.desktop(), printers);
         dialog->show();
         dialog->activateWindow();
         if (!QTest::qWaitForWindowActive(dialog.get()))
@@ -51,9 +53,14 @@ struct Fixture {
         QTest::keyClicks(field, text);
     }
 
+    // The shared offset, which the dialog shows where no printer is offered.
+    PrintOffset offset() const { return calibrations.shared(); }
+    QByteArray bytes() const { return test::readFile(workDir + QStringLiteral("Cardscriber.ini")); }
+
     QTemporaryDir dir;
     QString workDir;
-    PrintOffset offset{99, 99};  // overwritten from the file when the dialog is activated
+    PrintCalibrations calibrations{PrintOffset{99, 99}};  // overwritten from the file when the dialog is activated
+    QList<PrintQueue> printers;  // none unless a test offers some
     test::ScriptedDesktop desktop;
     std::unique_ptr<TfrmSettei> dialog;
 };
@@ -61,6 +68,27 @@ struct Fixture {
 QByteArray offsetsIni(int sayu, int jyoge)
 {
     return QStringLiteral("[Settei]\r\nSayu=%1\r\nJyoge=%2\r\n").arg(sayu).arg(jyoge).toLatin1();
+}
+
+// Two printers, the second the default; the first has a calibration of its own.
+const QByteArray TwoPrintersIni = test::sjis(QStringLiteral(
+    "[Print30]\r\nCaption=電話帳ゾ\r\n[Settei]\r\nSayu=1\r\nJyoge=2\r\n"
+    "[Settei:Office]\r\nSayu=10\r\nJyoge=-20\r\nScaleX=10100\r\nScaleY=9950\r\n; 手で書いた注\r\n"));
+
+QList<PrintQueue> twoPrinters()
+{
+    PrintQueue office;
+    office.name = QStringLiteral("Office");
+    office.description = QStringLiteral("事務室のプリンタ");
+    PrintQueue front;
+    front.name = QStringLiteral("Front");
+    front.isDefault = true;
+    return {office, front};
+}
+
+QStringList fieldTexts(TfrmSettei& d)
+{
+    return {d.jyogeField()->text(), d.sayuField()->text(), d.scaleXField()->text(), d.scaleYField()->text()};
 }
 
 } // namespace
@@ -86,6 +114,11 @@ private slots:
     void rangeOfTheEntries_data();
     void rangeOfTheEntries();
     void storedBeyondTheRangeOpensAsZero();
+    void printerBoxShowsEachPrintersCalibration();
+    void confirmWritesTheChosenPrintersSection_data();
+    void confirmWritesTheChosenPrintersSection();
+    void scaleFields_data();
+    void scaleFields();
 };
 
 // What a field's text reads as, on leaving it and on confirming.
@@ -166,12 +199,12 @@ void TestSettei::opensWithTheStoredOffsets()
     TfrmSettei& d = f.open();
     QCOMPARE(d.jyogeField()->text(), QStringLiteral("  -8"));
     QCOMPARE(d.sayuField()->text(), QStringLiteral("  15"));
-    QCOMPARE(f.offset, (PrintOffset{15, -8}));
+    QCOMPARE(f.offset(), (PrintOffset{15, -8}));
     QVERIFY(f.desktop.busyCalls > 0);
     QCOMPARE(f.desktop.busyDepth, 0);
     d.findChild<QPushButton*>(QStringLiteral("Button2"))->click();
     QCOMPARE(d.result(), int(QDialog::Accepted));
-    QCOMPARE(f.offset, (PrintOffset{15, -8}));
+    QCOMPARE(f.offset(), (PrintOffset{15, -8}));
     QCOMPARE(f.storedInt(QStringLiteral("Sayu")), 15);
     QCOMPARE(f.storedInt(QStringLiteral("Jyoge")), -8);
     VERIFY_DESKTOP(f.desktop);
@@ -210,11 +243,11 @@ void TestSettei::entries()
     f.type(d.sayuField(), sayuTyped);
     QTest::keyClick(d.sayuField(), Qt::Key_Tab);
     QCOMPARE(d.sayuField()->text(), sayuShown);
-    QCOMPARE(f.offset, (PrintOffset{1, 2}));  // nothing is taken before confirming
+    QCOMPARE(f.offset(), (PrintOffset{1, 2}));  // nothing is taken before confirming
 
     d.confirm();
     QVERIFY(!d.isVisible());
-    QCOMPARE(f.offset, (PrintOffset{sayu, jyoge}));
+    QCOMPARE(f.offset(), (PrintOffset{sayu, jyoge}));
     QCOMPARE(f.storedInt(QStringLiteral("Jyoge")), jyoge);
     QCOMPARE(f.storedInt(QStringLiteral("Sayu")), sayu);
     VERIFY_DESKTOP(f.desktop);
@@ -235,7 +268,7 @@ void TestSettei::notANumberIsRefusedWithItsMessage()
     d.confirm();
     QVERIFY(d.isVisible());
     QVERIFY(d.jyogeField()->hasFocus());
-    QCOMPARE(f.offset, (PrintOffset{4, 5}));
+    QCOMPARE(f.offset(), (PrintOffset{4, 5}));
     VERIFY_DESKTOP(f.desktop);
 
     // A number too large for a correction is refused the same way, on leaving and on confirming.
@@ -246,7 +279,7 @@ void TestSettei::notANumberIsRefusedWithItsMessage()
     QCOMPARE(d.jyogeField()->text(), QStringLiteral("99999999999"));
     d.confirm();
     QVERIFY(d.isVisible());
-    QCOMPARE(f.offset, (PrintOffset{4, 5}));
+    QCOMPARE(f.offset(), (PrintOffset{4, 5}));
     VERIFY_DESKTOP(f.desktop);
 
     // An emptied field is no number either.
@@ -267,7 +300,7 @@ void TestSettei::cancelKeepsWhatWasRead()
     d.findChild<QPushButton*>(QStringLiteral("Button1"))->click();
     QVERIFY(!d.isVisible());
     QCOMPARE(d.result(), int(QDialog::Rejected));
-    QCOMPARE(f.offset, (PrintOffset{15, -8}));
+    QCOMPARE(f.offset(), (PrintOffset{15, -8}));
     QCOMPARE(f.storedInt(QStringLiteral("Sayu")), 15);
     QCOMPARE(f.storedInt(QStringLiteral("Jyoge")), -8);
     VERIFY_DESKTOP(f.desktop);
@@ -279,7 +312,7 @@ void TestSettei::closeBoxWritesPlacementAndOffsets()
     Fixture f;
     TfrmSettei& d = f.open();
     QCOMPARE(d.windowTitle(), QStringLiteral("印刷位置調整"));
-    QCOMPARE(f.offset, (PrintOffset{0, 0}));
+    QCOMPARE(f.offset(), (PrintOffset{0, 0}));
     QCOMPARE(d.jyogeField()->text(), QStringLiteral("   0"));
     d.move(40, 30);
     d.close();
@@ -340,7 +373,7 @@ void TestSettei::keysMoveTheFocus()
     QTest::keyClick(d.sayuField(), Qt::Key_Up);
     QVERIFY(d.jyogeField()->hasFocus());
     QVERIFY(d.isVisible());
-    QCOMPARE(f.offset, (PrintOffset{0, 0}));
+    QCOMPARE(f.offset(), (PrintOffset{0, 0}));
     VERIFY_DESKTOP(f.desktop);
 }
 
@@ -416,18 +449,24 @@ void TestSettei::controlsAndTexts()
     Fixture f(offsetsIni(0, 0));
     TfrmSettei& d = f.open();
     QStringList labels;
-    for (const char* name : {"Label3", "Label4", "Label1", "Label2"})
+    for (const char* name : {"Label3", "Label4", "Label1", "Label2", "Label5", "Label6", "Label7", "Label8"})
         labels << d.findChild<QLabel*>(QString::fromLatin1(name))->text();
     QCOMPARE(labels, (QStringList{QStringLiteral("上へ"), QStringLiteral("×0.1㎜移動する"), QStringLiteral("右へ"),
-                                  QStringLiteral("×0.1㎜移動する")}));
+                                  QStringLiteral("×0.1㎜移動する"), QStringLiteral("左右"),
+                                  QStringLiteral("×0.01％（10000で等倍）"), QStringLiteral("上下"),
+                                  QStringLiteral("×0.01％（10000で等倍）")}));
     QStringList panels;
     for (QLabel* l : d.findChildren<QLabel*>())
         if (l->objectName().isEmpty())
             panels << l->text();
-    QCOMPARE(panels, (QStringList{QStringLiteral("上下移動"), QStringLiteral("左右移動")}));
+    QCOMPARE(panels, (QStringList{QStringLiteral("プリンタ"), QStringLiteral("上下移動"), QStringLiteral("左右移動"),
+                                  QStringLiteral("横の倍率"), QStringLiteral("縦の倍率")}));
+    QCOMPARE(d.printerBox()->objectName(), QStringLiteral("ComboBox1"));
+    QCOMPARE(d.scaleXField()->objectName(), QStringLiteral("Edit3"));
+    QCOMPARE(d.scaleYField()->objectName(), QStringLiteral("Edit4"));
     QCOMPARE(d.findChild<QPushButton*>(QStringLiteral("Button2"))->text(), QStringLiteral("設定終了(&X)"));
     QCOMPARE(d.findChild<QPushButton*>(QStringLiteral("Button1"))->text(), QStringLiteral("キャンセル(&C)"));
-    for (OffsetField* field : {d.jyogeField(), d.sayuField()}) {
+    for (OffsetField* field : {d.jyogeField(), d.sayuField(), d.scaleXField(), d.scaleYField()}) {
         QCOMPARE(field->maxLength(), 16);
         QVERIFY(!field->testAttribute(Qt::WA_InputMethodEnabled));
     }
@@ -473,7 +512,7 @@ void TestSettei::rangeOfTheEntries()
         d.confirm();
         QCOMPARE(d.isVisible(), !taken);
         const PrintOffset expected = !taken ? PrintOffset{4, 5} : vertical ? PrintOffset{4, value} : PrintOffset{value, 5};
-        QCOMPARE(f.offset, expected);
+        QCOMPARE(f.offset(), expected);
         if (taken) {
             QCOMPARE(f.storedInt(QStringLiteral("Sayu")), expected.sayu);
             QCOMPARE(f.storedInt(QStringLiteral("Jyoge")), expected.jyoge);
@@ -490,8 +529,165 @@ void TestSettei::storedBeyondTheRangeOpensAsZero()
     TfrmSettei& d = f.open();
     QCOMPARE(d.jyogeField()->text(), QStringLiteral("   0"));
     QCOMPARE(d.sayuField()->text(), QStringLiteral("   0"));
-    QCOMPARE(f.offset, (PrintOffset{0, 0}));
+    QCOMPARE(f.offset(), (PrintOffset{0, 0}));
     VERIFY_DESKTOP(f.desktop);
+}
+
+// The box offers the printers CUPS knows, the default one first chosen, and the shared calibration;
+// each shows what it prints with: its own, or the shared offset at true size.
+void TestSettei::printerBoxShowsEachPrintersCalibration()
+{
+    Fixture f(TwoPrintersIni);
+    f.printers = twoPrinters();
+    TfrmSettei& d = f.open();
+    QComboBox* box = d.printerBox();
+    QCOMPARE(box->count(), 3);
+    QCOMPARE(box->itemText(0), QStringLiteral("Office"));
+    QCOMPARE(box->itemText(1), QStringLiteral("Front（既定のプリンタ）"));
+    QCOMPARE(box->itemText(2), SharedCalibrationEntry);
+    QCOMPARE(box->itemData(0, Qt::ToolTipRole).toString(), QStringLiteral("事務室のプリンタ"));
+    QCOMPARE(d.chosenQueue(), QStringLiteral("Front"));
+    QCOMPARE(fieldTexts(d), (QStringList{"   2", "   1", "10000", "10000"}));
+    QVERIFY(d.scaleXField()->isEnabled());
+
+    box->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(box, Qt::Key_Up);  // the box keeps its arrows to step through the printers
+    QVERIFY(box->hasFocus());
+    QCOMPARE(d.chosenQueue(), QStringLiteral("Office"));
+    QCOMPARE(fieldTexts(d), (QStringList{" -20", "  10", "10100", "9950"}));
+
+    box->setCurrentIndex(2);
+    QCOMPARE(d.chosenQueue(), QString());
+    QCOMPARE(fieldTexts(d), (QStringList{"   2", "   1", "10000", "10000"}));
+    QVERIFY(!d.scaleXField()->isEnabled());
+    QVERIFY(!d.scaleYField()->isEnabled());
+
+    // The program's calibrations are the file's, read at the activation.
+    QCOMPARE(f.calibrations.forQueue(QStringLiteral("office")), (PrintCalibration{PrintOffset{10, -20}, 10100, 9950}));
+    QCOMPARE(f.calibrations.forQueue(QStringLiteral("Front")), PrintCalibration(PrintOffset{1, 2}));
+    VERIFY_DESKTOP(f.desktop);
+}
+
+// Confirming writes the section of the chosen printer (a new one for a printer that had none) and
+// leaves every other line of the file as it was; cancelling adds no section.
+void TestSettei::confirmWritesTheChosenPrintersSection_data()
+{
+    QTest::addColumn<int>("printer");
+    QTest::addColumn<bool>("confirmed");
+    QTest::addColumn<QByteArray>("expected");
+    const QByteArray before = TwoPrintersIni;
+    QTest::newRow("Office, its own section changed in place")
+        << 0 << true
+        << test::sjis(QStringLiteral("[Print30]\r\nCaption=電話帳ゾ\r\n[Settei]\r\nSayu=1\r\nJyoge=2\r\n"
+                                     "[Settei:Office]\r\nSayu=-5\r\nJyoge=30\r\nScaleX=10050\r\nScaleY=9900\r\n"
+                                     "; 手で書いた注\r\n"));
+    QTest::newRow("Front, a section added")
+        << 1 << true
+        << before + "[Settei:Front]\r\nSayu=-5\r\nJyoge=30\r\nScaleX=10050\r\nScaleY=9900\r\n";
+    QTest::newRow("Front, cancelled") << 1 << false << before;
+    QTest::newRow("the shared one") << 2 << true
+                                    << test::sjis(QStringLiteral(
+                                           "[Print30]\r\nCaption=電話帳ゾ\r\n[Settei]\r\nSayu=-5\r\nJyoge=30\r\n"
+                                           "[Settei:Office]\r\nSayu=10\r\nJyoge=-20\r\nScaleX=10100\r\n"
+                                           "ScaleY=9950\r\n; 手で書いた注\r\n"));
+}
+
+void TestSettei::confirmWritesTheChosenPrintersSection()
+{
+    QFETCH(int, printer);
+    QFETCH(bool, confirmed);
+    QFETCH(QByteArray, expected);
+    Fixture f(TwoPrintersIni);
+    f.printers = twoPrinters();
+    TfrmSettei& d = f.open();
+    d.printerBox()->setCurrentIndex(printer);
+    const QString queue = d.chosenQueue();
+    f.type(d.jyogeField(), QStringLiteral("30"));
+    f.type(d.sayuField(), QStringLiteral("-5"));
+    if (d.scaleXField()->isEnabled()) {
+        f.type(d.scaleXField(), QStringLiteral("10050"));
+        f.type(d.scaleYField(), QStringLiteral("9900.4"));
+        QTest::keyClick(d.scaleYField(), Qt::Key_Tab);
+        QCOMPARE(d.scaleYField()->text(), QStringLiteral("9900"));
+    }
+    // The window's own keys are compared apart: where it stands depends on the desktop.
+    d.move(40, 30);
+    if (confirmed)
+        d.confirm();
+    else
+        d.reject();
+    QVERIFY(!d.isVisible());
+    IniFile written = f.stored();
+    QCOMPARE(written.readInteger(QStringLiteral("Settei"), QStringLiteral("Left"), -1), d.x());
+    QCOMPARE(written.readString(QStringLiteral("Settei"), QStringLiteral("Caption"), {}), QStringLiteral("印刷位置調整"));
+    QByteArray bytes = f.bytes();
+    for (const QByteArray& placement : {QByteArray("Top=") + QByteArray::number(d.y()) + "\r\n",
+                                        QByteArray("Left=") + QByteArray::number(d.x()) + "\r\n",
+                                        test::sjis(QStringLiteral("Caption=印刷位置調整\r\n"))}) {
+        QVERIFY2(bytes.count(placement) == 1, placement.constData());
+        bytes.replace(bytes.indexOf(placement), placement.size(), QByteArray());
+    }
+    QCOMPARE(bytes, expected);
+    if (confirmed && !queue.isEmpty())
+        QCOMPARE(f.calibrations.forQueue(queue), (PrintCalibration{PrintOffset{-5, 30}, 10050, 9900}));
+    // What was written reads back as what the dialog holds.
+    QCOMPARE(readPrintCalibrations(f.workDir).forQueue(queue), f.calibrations.forQueue(queue));
+    VERIFY_DESKTOP(f.desktop);
+}
+
+// The scale fields take 9000..11000 (0.01 %); anything else is refused with its message on leaving
+// the field and on confirming, and the dialog stays open.
+void TestSettei::scaleFields_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("number");
+    QTest::addColumn<bool>("taken");
+    QTest::addColumn<int>("value");
+    QTest::newRow("1 % larger") << "10100" << true << true << 10100;
+    QTest::newRow("smallest") << "9000" << true << true << 9000;
+    QTest::newRow("largest, with separator") << "11,000" << true << true << 11000;
+    QTest::newRow("fraction rounds") << "9999.5" << true << true << 10000;
+    QTest::newRow("one below") << "8999" << true << false << 0;
+    QTest::newRow("one above") << "11001" << true << false << 0;
+    QTest::newRow("a per cent typed as 100") << "100" << true << false << 0;
+    QTest::newRow("zero") << "0" << true << false << 0;
+    QTest::newRow("letters") << "abc" << false << false << 0;
+}
+
+void TestSettei::scaleFields()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, number);
+    QFETCH(bool, taken);
+    QFETCH(int, value);
+    QCOMPARE(MinPrintScale, 9000);
+    QCOMPARE(MaxPrintScale, 11000);
+    for (const bool across : {true, false}) {
+        Fixture f(TwoPrintersIni);
+        f.printers = twoPrinters();
+        TfrmSettei& d = f.open();
+        OffsetField* field = across ? d.scaleXField() : d.scaleYField();
+        const QString message = number ? scaleOutOfRangeMessage(typed) : notANumberMessage(typed);
+        if (!taken)
+            f.desktop.expect(Kind::ApplicationError, message);
+        f.type(field, typed);
+        QTest::keyClick(field, Qt::Key_Tab);
+        if (!taken)
+            f.desktop.expect(Kind::ApplicationError, message);
+        d.confirm();
+        QCOMPARE(d.isVisible(), !taken);
+        const PrintCalibration stored = readPrintCalibrations(f.workDir).forQueue(QStringLiteral("Front"));
+        if (taken) {
+            QCOMPARE(across ? stored.scaleX : stored.scaleY, value);
+            QCOMPARE(across ? stored.scaleY : stored.scaleX, NoPrintScale);
+        } else {
+            QVERIFY(field->hasFocus());
+            QVERIFY(!f.calibrations.hasOwn(QStringLiteral("Front")));
+        }
+        VERIFY_DESKTOP(f.desktop);
+    }
+    QVERIFY(scaleOutOfRangeMessage(QStringLiteral("8999")).contains(QStringLiteral("9000")));
+    QVERIFY(scaleOutOfRangeMessage(QStringLiteral("8999")).contains(QStringLiteral("11000")));
 }
 
 QTEST_MAIN(TestSettei)

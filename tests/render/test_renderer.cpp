@@ -500,7 +500,8 @@ private slots:
             QPainter painter(&crossOnly);
             renderCalibrationMark(painter, 96, context, index);
         }
-        const QRect cross = inkBox(crossOnly, crossOnly.rect(), qRgb(255, 255, 255));
+        // The cross alone, without the rulers that start 15 mm beyond its centre.
+        const QRect cross = inkBox(crossOnly, QRect(0, 0, 140, 190), qRgb(255, 255, 255));
         QVERIFY(!cross.isNull());
         QCOMPARE(inkBox(page, cross, qRgb(255, 255, 255)), cross);
         QPainter(&page).fillRect(cross, Qt::white);
@@ -555,7 +556,8 @@ private slots:
             QCOMPARE(pixel(page, 520, 943), expected[n] & 0xFFFFFF);
             QCOMPARE(index, (n + 1) % 3);
             const QRect ink = inkBox(page, page.rect(), qRgb(255, 255, 255));
-            QCOMPARE(ink, QRect(QPoint(508, 824), QPoint(743, 1060)));
+            // The cross and its two 100 mm rulers, nothing else.
+            QCOMPARE(ink, QRect(QPoint(508, 824), QPoint(3344, 3660)));
         }
         QCOMPARE(busy.busy, 4);
         QCOMPARE(busy.normal, 4);

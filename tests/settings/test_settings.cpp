@@ -55,8 +55,6 @@ private slots:
     void anyLineEndAndByteOrderMark_data();
     void anyLineEndAndByteOrderMark();
     void byteOrderMarkMeansUtf8();
-    void offsetsBeyondTheRangeReadAsZero_data();
-    void offsetsBeyondTheRangeReadAsZero();
     void dialogsReadTheirOwnSection();
     void sheetListUsesTheSecondFile();
     void largerThanScreenGivesNegativePlace();
@@ -78,12 +76,17 @@ void TestSettings::mainWindowDefaults()
     QCOMPARE(window.left, (1280 - 751) / 2); // centred with the width the window kept
     QCOMPARE(window.caption, QStringLiteral("カードスクライバ2008"));
     QCOMPARE(s.windowTitle, QStringLiteral("カードスクライバ2008"));
-    QCOMPARE(s.printOffset, (PrintOffset{0, 0}));
     QCOMPARE(s.helpFileName, QStringLiteral("カードスクライバ2008ヘルプガイド.pdf"));
     QVERIFY(!QFile::exists(work + "Cardscriber.ini")); // reading creates nothing
 
-    writeMainWindowSettings(work, WindowValues{window.top, window.left, 572, 751, s.windowTitle}, s);
+    // The print calibration, which the renderer keeps, is written in the same pass, so that a new
+    // file has its sections in the order Print30, Settei, Help.
+    writeMainWindowSettings(work, WindowValues{window.top, window.left, 572, 751, s.windowTitle}, s, [](IniFile& more) {
+        more.setInteger("Settei", "Sayu", 0);
+        more.setInteger("Settei", "Jyoge", 0);
+    });
     const IniFile ini = IniFile::load(work + "Cardscriber.ini");
+    QCOMPARE(ini.sections(), (QStringList{"Print30", "Settei", "Help"}));
     QCOMPARE(ini.readString("Print30", "Caption", {}), QStringLiteral("カードスクライバ2008"));
     QCOMPARE(ini.readInteger("Print30", "Width", 0), 751);
     QCOMPARE(ini.readInteger("Settei", "Sayu", 99), 0);
@@ -108,11 +111,11 @@ void TestSettings::mainWindowValuesAndWriteBack()
     QCOMPARE(window.top, 5);
     QCOMPARE(window.left, 6);
     QCOMPARE(s.windowTitle, QStringLiteral("電話帳ゾ"));
-    QCOMPARE(s.printOffset, (PrintOffset{-25, 10}));
     QCOMPARE(s.helpFileName, QStringLiteral("手引き.pdf"));
 
     writeMainWindowSettings(work, WindowValues{1, 2, 700, 751, s.windowTitle}, s);
     const IniFile ini = IniFile::load(work + "Cardscriber.ini");
+    QCOMPARE(ini.readInteger("Settei", "Sayu", 0), -25);  // the calibration is not the window's to write
     QCOMPARE(ini.readInteger("Print30", "Width", 0), 751);
     QCOMPARE(ini.readInteger("Print30", "Top", 0), 1);
     QCOMPARE(ini.readString("Print30", "Caption", {}), QStringLiteral("電話帳ゾ"));
@@ -249,13 +252,13 @@ void TestSettings::anyLineEndAndByteOrderMark()
     MainSettings s = readMainWindowSettings(work, Screen, window);
     QCOMPARE(s.windowTitle, QStringLiteral("TITLE-OK"));
     QCOMPARE(window.size.height(), 600);
-    QCOMPARE(s.printOffset, (PrintOffset{12, -7}));
+    QCOMPARE(IniFile::fromBytes(file).readInteger("Settei", "Sayu", 0), 12);
     QCOMPARE(IniFile::fromBytes(file).readString("Custom", "Keep", {}), QStringLiteral("me"));
 
     // One value changed in place, the rest written as read, three keys and a section added.
-    s.printOffset.sayu = 30;
     s.helpFileName = QStringLiteral("guide.pdf");
-    writeMainWindowSettings(work, WindowValues{5, 6, 600, 751, s.windowTitle}, s);
+    writeMainWindowSettings(work, WindowValues{5, 6, 600, 751, s.windowTitle}, s,
+                            [](IniFile& more) { more.setInteger("Settei", "Sayu", 30); });
     QByteArray after = test::readFile(work + "Cardscriber.ini");
     const QList<QByteArray> addedLines{"Top=5", "Left=6", "Width=751", "[Help]", "FileName=guide.pdf"};
     for (const QByteArray& added : addedLines) {
@@ -283,51 +286,15 @@ void TestSettings::byteOrderMarkMeansUtf8()
              QStringLiteral("電話帳"));
 }
 
-// A correction beyond the range is read like one that is no number: as 0, by the main window and
-// by the print position dialog alike.
-void TestSettings::offsetsBeyondTheRangeReadAsZero_data()
-{
-    QTest::addColumn<QByteArray>("value");
-    QTest::addColumn<int>("read");
-    QTest::newRow("largest") << QByteArray("10000") << 10000;
-    QTest::newRow("smallest") << QByteArray("-10000") << -10000;
-    QTest::newRow("one beyond the largest") << QByteArray("10001") << 0;
-    QTest::newRow("one beyond the smallest") << QByteArray("-10001") << 0;
-    QTest::newRow("hexadecimal beyond") << QByteArray("$2711") << 0;
-    QTest::newRow("largest 32-bit") << QByteArray("2147483647") << 0;
-    QTest::newRow("smallest 32-bit") << QByteArray("-2147483648") << 0;
-}
-
-void TestSettings::offsetsBeyondTheRangeReadAsZero()
-{
-    QFETCH(QByteArray, value);
-    QFETCH(int, read);
-    QCOMPARE(MaxPrintOffset, 10000);
-    QTemporaryDir dir;
-    const QString work = dir.path() + u'/';
-    for (const QByteArray& key : {QByteArray("Sayu"), QByteArray("Jyoge")}) {
-        QVERIFY(test::writeFile(work + "Cardscriber.ini", "[Settei]\r\n" + key + "=" + value + "\r\n"));
-        const PrintOffset expected = key == "Sayu" ? PrintOffset{read, 0} : PrintOffset{0, read};
-        FakeWindow main(QSize(100, 100));
-        QCOMPARE(readMainWindowSettings(work, Screen, main).printOffset, expected);
-        FakeWindow settei(QSize(100, 100));
-        PrintOffset offset{1, 1};
-        readWindowSettings(work, SettingsWindow::Settei, Screen, settei, &offset);
-        QCOMPARE(offset, expected);
-    }
-}
-
 void TestSettings::dialogsReadTheirOwnSection()
 {
     QTemporaryDir dir;
     const QString work = dir.path() + u'/';
     QVERIFY(test::writeFile(work + "Cardscriber.ini", sjis(QStringLiteral("[Settei]\r\nTop=1\r\nLeft=2\r\nCaption=位置\r\nSayu=30\r\nJyoge=-50\r\n"))));
     FakeWindow settei(QSize(300, 200));
-    PrintOffset offset{7, 7};
-    readWindowSettings(work, SettingsWindow::Settei, Screen, settei, &offset);
+    readWindowSettings(work, SettingsWindow::Settei, Screen, settei);
     QCOMPARE(settei.order, (QStringList{"Top", "Left", "Caption"}));
     QCOMPARE(settei.caption, QStringLiteral("位置"));
-    QCOMPARE(offset, (PrintOffset{30, -50}));
 
     // The preview centres itself with its built-in size, then reads its own size.
     FakeWindow preview(QSize(400, 300));
@@ -410,7 +377,7 @@ void TestSettings::unknownPositionKeepsTheStoredOne()
 
     const WindowValues reported{-30, -3, 640, 751, QStringLiteral("new"), false};
     if (main)
-        writeMainWindowSettings(work, reported, MainSettings{QStringLiteral("new"), {}, defaultHelpFileName()});
+        writeMainWindowSettings(work, reported, MainSettings{QStringLiteral("new"), defaultHelpFileName()});
     else
         writeWindowSettings(work, which, reported);
 
@@ -432,7 +399,7 @@ void TestSettings::unknownPositionKeepsTheStoredOne()
     WindowValues known = reported;
     known.positionKnown = true;
     if (main)
-        writeMainWindowSettings(work, known, MainSettings{QStringLiteral("new"), {}, defaultHelpFileName()});
+        writeMainWindowSettings(work, known, MainSettings{QStringLiteral("new"), defaultHelpFileName()});
     else
         writeWindowSettings(work, which, known);
     const IniFile written = IniFile::load(path);

@@ -1,0 +1,22 @@
+// Before a print: how many keys of the job will not fit their cells on the chosen printer's paper,
+// and whether to print them so.
+#pragma once
+
+#include "desktop/printdevice.h"
+#include "desktop/prompts.h"
+#include "render/keyfit.h"
+
+#include <vector>
+
+namespace cs {
+
+// %1 is the number of keys.
+inline const QString KeysDoNotFitQuestion =
+    QStringLiteral("文字がキーに収まらないキーが %1 個あります。\nこのまま印刷しますか？");
+
+// Counts the keys of the sheets that will not fit at the device's resolution and with its queue's
+// calibration; when there are any, asks (警告, OK / キャンセル). True to print.
+bool askToPrintKeysThatDoNotFit(const std::vector<SheetSource>& sheets, const PrintDevice& device,
+                                const PrintCalibrations& calibrations, Prompts* prompts);
+
+} // namespace cs
