@@ -37,7 +37,6 @@ public:
     // proposes originalPath.
     void adoptBook(SheetBook book, const QString& originalPath);
 
-    const QString& openPath() const { return openPath_; }
     const QString& savePath() const { return savePath_; }
 
     static FileFilter filter();

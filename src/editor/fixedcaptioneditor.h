@@ -45,9 +45,9 @@ private:
     Desktop desktop_;
     FixedCaptionTexts working_;
     std::array<EntryField*, FixedLabelCount + 1> fields_{};  // labels 5..10
-    QPushButton* button2_ = nullptr;
-    QPushButton* button1_ = nullptr;
-    QPushButton* button21_ = nullptr;
+    QPushButton* registerButton_ = nullptr;
+    QPushButton* cancelButton_ = nullptr;
+    QPushButton* defaultsButton_ = nullptr;
     bool settingsRead_ = false;
 };
 

@@ -31,7 +31,6 @@ public:
     const DocumentState& state() const { return doc_.state; }
     const KeyCell& selectedKey() const { return cs::selectedKey(doc_.book, doc_.state); }
     const KeyClipboard& clipboard() const { return clipboard_; }
-    // For the commands still to come that record their own undo (key and caption formats).
     KeyClipboard& clipboard() { return clipboard_; }
     const Desktop& desktop() const { return desktop_; }
     // The sheet picture as last shown (the blank one for a missing file).
@@ -39,7 +38,6 @@ public:
     // The same picture with every pixel of the file, for paper: the shown one of a large photo
     // is reduced to the canvas.
     QImage printPicture();
-    const QString& openPath() const { return files_.openPath(); }
     const QString& savePath() const { return files_.savePath(); }
 
     // The window title the file commands put in front of a file's name.

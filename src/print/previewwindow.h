@@ -60,7 +60,6 @@ public:
     bool paintSheet(QPainter& painter);
 
     int basePointColorIndex() const { return basePointColorIndex_; }
-    RendererLock& rendererLock() { return lock_; }
     void done(int result) override;
 
 protected:

@@ -3,6 +3,7 @@
 #include "offsetfield.h"
 #include "offsetnumbers.h"
 #include "desktop/widgetplacement.h"
+#include "widgets/focuskeys.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -59,20 +60,20 @@ void TfrmSettei::buildControls()
 
     panel(QStringLiteral("上下移動"), 12);
     label("Label3", QStringLiteral("上へ"), 96, 12);
-    edit1_ = field("Edit1", 12);
+    jyogeField_ = field("Edit1", 12);
     label("Label4", QStringLiteral("×0.1㎜移動する"), 200, 12);
     panel(QStringLiteral("左右移動"), 46);
     label("Label1", QStringLiteral("右へ"), 96, 46);
-    edit2_ = field("Edit2", 46);
+    sayuField_ = field("Edit2", 46);
     label("Label2", QStringLiteral("×0.1㎜移動する"), 200, 46);
-    button2_ = button("Button2", QStringLiteral("設定終了(&X)"), 40);
-    button1_ = button("Button1", QStringLiteral("キャンセル(&C)"), 162);
-    connect(button2_, &QPushButton::clicked, this, &TfrmSettei::confirm);
-    connect(button1_, &QPushButton::clicked, this, &QDialog::reject);
+    confirmButton_ = button("Button2", QStringLiteral("設定終了(&X)"), 40);
+    cancelButton_ = button("Button1", QStringLiteral("キャンセル(&C)"), 162);
+    connect(confirmButton_, &QPushButton::clicked, this, &TfrmSettei::confirm);
+    connect(cancelButton_, &QPushButton::clicked, this, &QDialog::reject);
 
-    setTabOrder(edit1_, edit2_);
-    setTabOrder(edit2_, button2_);
-    setTabOrder(button2_, button1_);
+    setTabOrder(jyogeField_, sayuField_);
+    setTabOrder(sayuField_, confirmButton_);
+    setTabOrder(confirmButton_, cancelButton_);
 }
 
 void TfrmSettei::readSettings()
@@ -80,15 +81,15 @@ void TfrmSettei::readSettings()
     BusyScope busy(desktop_.busy);
     WidgetPlacement placement(*this);
     readWindowSettings(workDir_, SettingsWindow::Settei, primaryScreenSize(), placement, &offset_);
-    edit1_->setText(formatStoredOffset(offset_.jyoge));
-    edit2_->setText(formatStoredOffset(offset_.sayu));
-    if (QWidget* focused = focusWidget(); focused == edit1_ || focused == edit2_)
+    jyogeField_->setText(formatStoredOffset(offset_.jyoge));
+    sayuField_->setText(formatStoredOffset(offset_.sayu));
+    if (QWidget* focused = focusWidget(); focused == jyogeField_ || focused == sayuField_)
         static_cast<OffsetField*>(focused)->selectAll();
 }
 
 void TfrmSettei::confirm()
 {
-    for (OffsetField* f : {edit1_, edit2_}) {
+    for (OffsetField* f : {jyogeField_, sayuField_}) {
         if (readOffsetField(f->text()))
             continue;
         showError(readEnteredNumber(f->text()) ? outOfRangeMessage(f->text()) : notANumberMessage(f->text()));
@@ -96,8 +97,8 @@ void TfrmSettei::confirm()
         f->selectAll();
         return;
     }
-    offset_.jyoge = *readOffsetField(edit1_->text());
-    offset_.sayu = *readOffsetField(edit2_->text());
+    offset_.jyoge = *readOffsetField(jyogeField_->text());
+    offset_.sayu = *readOffsetField(sayuField_->text());
     accept();
 }
 
@@ -154,24 +155,13 @@ bool TfrmSettei::event(QEvent* event)
 
 bool TfrmSettei::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::KeyPress) {
-        switch (static_cast<QKeyEvent*>(event)->key()) {
-        // Up and Down end here: a push button would move the focus a second time, and an
-        // entry field of one line has nothing to do with them.
-        case Qt::Key_Up:
-            focusNextPrevChild(false);
+    // Up and Down end here: a push button would move the focus a second time, and an entry field
+    // of one line has nothing to do with them.
+    if (event->type() == QEvent::KeyPress)
+        if (const FocusStep step = focusStep(*static_cast<QKeyEvent*>(event)); step != FocusStep::None) {
+            focusNextPrevChild(step == FocusStep::Next);
             return true;
-        case Qt::Key_Down:
-            focusNextPrevChild(true);
-            return true;
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            focusNextPrevChild(true);
-            return true;
-        default:
-            break;
         }
-    }
     return QDialog::eventFilter(watched, event);
 }
 

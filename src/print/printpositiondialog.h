@@ -20,8 +20,8 @@ public:
     // by the entries on confirming, and written back to the file whenever the dialog closes.
     TfrmSettei(const QString& workDir, PrintOffset& offset, const Desktop& desktop, QWidget* parent = nullptr);
 
-    OffsetField* jyogeField() const { return edit1_; }
-    OffsetField* sayuField() const { return edit2_; }
+    OffsetField* jyogeField() const { return jyogeField_; }
+    OffsetField* sayuField() const { return sayuField_; }
 
     // Fills the window and both fields from the settings file, as every activation does.
     void readSettings();
@@ -43,10 +43,10 @@ private:
     QString workDir_;
     PrintOffset& offset_;
     Desktop desktop_;
-    OffsetField* edit1_ = nullptr;
-    OffsetField* edit2_ = nullptr;
-    QPushButton* button2_ = nullptr;
-    QPushButton* button1_ = nullptr;
+    OffsetField* jyogeField_ = nullptr;
+    OffsetField* sayuField_ = nullptr;
+    QPushButton* confirmButton_ = nullptr;
+    QPushButton* cancelButton_ = nullptr;
     bool showingError_ = false;
     bool returningFromError_ = false;
 };

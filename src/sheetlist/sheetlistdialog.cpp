@@ -1,9 +1,11 @@
-#include "tfrmnaisen.h"
+#include "sheetlistdialog.h"
 
 #include "desktop/busypointer.h"
 #include "desktop/widgetplacement.h"
+#include "editor/sheetwidgets.h"
 #include "model/cp932.h"
 #include "sheetnamefield.h"
+#include "widgets/focuskeys.h"
 
 #include <QButtonGroup>
 #include <QFrame>
@@ -185,16 +187,11 @@ bool TfrmNaisen::event(QEvent* event)
 
 bool TfrmNaisen::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::KeyPress) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        switch (key->key()) {
-        case Qt::Key_Up: focusNextPrevChild(false); return true;
-        case Qt::Key_Down: focusNextPrevChild(true); return true;
-        case Qt::Key_Return:
-        case Qt::Key_Enter: focusNextPrevChild(true); return true;
-        default: break;
+    if (event->type() == QEvent::KeyPress)
+        if (const FocusStep step = focusStep(*static_cast<QKeyEvent*>(event)); step != FocusStep::None) {
+            focusNextPrevChild(step == FocusStep::Next);
+            return true;
         }
-    }
     return QDialog::eventFilter(watched, event);
 }
 
