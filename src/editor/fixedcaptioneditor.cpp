@@ -5,7 +5,6 @@
 #include "session.h"
 #include "settings/windowsettings.h"
 #include "sheetwidgets.h"
-#include "widgets/focuskeys.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -22,7 +21,7 @@ const QString RestoreQuestion = QStringLiteral("初期値に戻しますか？")
 } // namespace
 
 TfrmKotei::TfrmKotei(const QString& workDir, EditorSession& session, const Desktop& desktop, QWidget* parent)
-    : QDialog(parent), workDir_(workDir), session_(session), desktop_(desktop)
+    : FocusStepDialog(parent), workDir_(workDir), session_(session), desktop_(desktop)
 {
     setObjectName(QStringLiteral("frmKotei"));
     setWindowTitle(defaultCaption(SettingsWindow::Kotei));
@@ -157,16 +156,6 @@ bool TfrmKotei::event(QEvent* event)
         registerButton_->setFocus(Qt::OtherFocusReason);
     }
     return QDialog::event(event);
-}
-
-bool TfrmKotei::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::KeyPress)
-        if (const FocusStep step = focusStep(*static_cast<QKeyEvent*>(event)); step != FocusStep::None) {
-            focusNextPrevChild(step == FocusStep::Next);
-            return true;
-        }
-    return QDialog::eventFilter(watched, event);
 }
 
 } // namespace cs

@@ -3,7 +3,6 @@
 #include "offsetfield.h"
 #include "offsetnumbers.h"
 #include "desktop/widgetplacement.h"
-#include "widgets/focuskeys.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -12,7 +11,7 @@
 namespace cs {
 
 TfrmSettei::TfrmSettei(const QString& workDir, PrintOffset& offset, const Desktop& desktop, QWidget* parent)
-    : QDialog(parent), workDir_(workDir), offset_(offset), desktop_(desktop)
+    : FocusStepDialog(parent), workDir_(workDir), offset_(offset), desktop_(desktop)
 {
     setObjectName(QStringLiteral("frmSettei"));
     setWindowTitle(defaultCaption(SettingsWindow::Settei));
@@ -151,18 +150,6 @@ bool TfrmSettei::event(QEvent* event)
         break;
     }
     return QDialog::event(event);
-}
-
-bool TfrmSettei::eventFilter(QObject* watched, QEvent* event)
-{
-    // Up and Down end here: a push button would move the focus a second time, and an entry field
-    // of one line has nothing to do with them.
-    if (event->type() == QEvent::KeyPress)
-        if (const FocusStep step = focusStep(*static_cast<QKeyEvent*>(event)); step != FocusStep::None) {
-            focusNextPrevChild(step == FocusStep::Next);
-            return true;
-        }
-    return QDialog::eventFilter(watched, event);
 }
 
 } // namespace cs

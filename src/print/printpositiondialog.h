@@ -4,8 +4,8 @@
 
 #include "desktop/dialogs.h"
 #include "settings/windowsettings.h"
+#include "widgets/focuskeys.h"
 
-#include <QDialog>
 
 class QPushButton;
 
@@ -13,7 +13,7 @@ namespace cs {
 
 class OffsetField;
 
-class TfrmSettei : public QDialog {
+class TfrmSettei : public FocusStepDialog {
     Q_OBJECT
 public:
     // offset is the program's calibration: replaced from the settings file on every activation,
@@ -33,7 +33,6 @@ public:
 
 protected:
     bool event(QEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildControls();

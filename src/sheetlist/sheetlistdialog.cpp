@@ -5,7 +5,6 @@
 #include "editor/sheetwidgets.h"
 #include "model/cp932.h"
 #include "sheetnamefield.h"
-#include "widgets/focuskeys.h"
 
 #include <QButtonGroup>
 #include <QFrame>
@@ -37,7 +36,7 @@ QLabel* label(const QString& text, QWidget* parent, QRect geometry, Qt::Alignmen
 } // namespace
 
 TfrmNaisen::TfrmNaisen(const SheetRows& rows, const QString& workDir, BusyPointer* busy, QWidget* parent)
-    : QDialog(parent), rows_(rows), workDir_(workDir), busy_(busy)
+    : FocusStepDialog(parent), rows_(rows), workDir_(workDir), busy_(busy)
 {
     setObjectName(QStringLiteral("frmNaisen"));
     setWindowTitle(defaultCaption(SettingsWindow::Naisen));
@@ -183,16 +182,6 @@ bool TfrmNaisen::event(QEvent* event)
     if (event->type() == QEvent::Show || event->type() == QEvent::WindowActivate)
         fill();
     return QDialog::event(event);
-}
-
-bool TfrmNaisen::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::KeyPress)
-        if (const FocusStep step = focusStep(*static_cast<QKeyEvent*>(event)); step != FocusStep::None) {
-            focusNextPrevChild(step == FocusStep::Next);
-            return true;
-        }
-    return QDialog::eventFilter(watched, event);
 }
 
 } // namespace cs

@@ -19,3 +19,17 @@ FocusStep focusStep(const QKeyEvent& key)
 }
 
 } // namespace cs
+
+namespace cs {
+
+bool FocusStepDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress)
+        if (const FocusStep step = focusStep(*static_cast<QKeyEvent*>(event)); step != FocusStep::None) {
+            focusNextPrevChild(step == FocusStep::Next);
+            return true;
+        }
+    return QDialog::eventFilter(watched, event);
+}
+
+} // namespace cs
