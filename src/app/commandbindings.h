@@ -24,8 +24,6 @@ struct CommandBinding {
     EditorRule editor;
     void (EditorSession::*session)() = nullptr;
     void (TfrmPrint30::*window)() = nullptr;
-    // The command's work has not arrived yet: its controls are shown and do nothing.
-    bool toCome = false;
 };
 
 struct MenuItem {
@@ -130,18 +128,6 @@ constexpr bool inOrder(const std::array<CommandBinding, CommandCount>& table)
     for (std::size_t i = 0; i < table.size(); ++i)
         if (table[i].command != static_cast<Command>(i))
             return false;
-    return true;
-}
-
-// Each command with either its work or the mark that its work is still to come. Checked at
-// start-up: the sanitizer build's compiler cannot compare member pointers in a constant expression.
-inline bool eachHasItsWork(const std::array<CommandBinding, CommandCount>& table)
-{
-    for (const CommandBinding& b : table) {
-        const int targets = (b.session ? 1 : 0) + (b.window ? 1 : 0);
-        if (targets != (b.toCome ? 0 : 1))
-            return false;
-    }
     return true;
 }
 

@@ -1,7 +1,6 @@
 // The commands of the main window and the table that runs them. Menu items, tool buttons and the
-// buttons of the settings group all run commands through the table; the commands still to come
-// (print position and preview, the sheet dialogs, formatting, pictures) are listed already, so
-// their controls exist and each later change only fills in what a command does.
+// buttons of the settings group all run commands through the table, so a test can put its own
+// work behind any control.
 #pragma once
 
 #include <array>
@@ -30,8 +29,6 @@ constexpr std::size_t CommandCount = static_cast<std::size_t>(Command::Count);
 class CommandTable {
 public:
     void set(Command command, std::function<void()> handler) { handlers_[index(command)] = std::move(handler); }
-    // False for a command whose work has not arrived yet.
-    bool has(Command command) const { return static_cast<bool>(handlers_[index(command)]); }
     void run(Command command) const
     {
         if (const auto& handler = handlers_[index(command)])

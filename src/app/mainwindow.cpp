@@ -16,6 +16,7 @@
 #include "render/fontsubstitution.h"
 #include "toolicons.h"
 #include "versionwindow.h"
+#include "widgets/focuskeys.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -277,8 +278,11 @@ void TfrmPrint30::buildClientArea()
 
 void TfrmPrint30::checkBindings() const
 {
-    if (!eachHasItsWork(Bindings))
-        qFatal("a command has no work and is not marked as to come");
+    // Checked here, not by the compiler: the sanitizer build cannot compare member pointers in a
+    // constant expression.
+    for (const CommandBinding& b : Bindings)
+        if (!b.session == !b.window)
+            qFatal("command %d needs exactly one work", static_cast<int>(b.command));
     for (std::size_t i = 0; i < CommandCount; ++i)
         if (controls_[i] == 0)
             qFatal("command %zu has no control to start it", i);
@@ -346,7 +350,7 @@ void TfrmPrint30::exportPdf()
     PdfExportRequest request;
     request.source = SheetSource{&doc.book, doc.state.currentSheet, doc.state.keyNumberOffset, session_->printPicture()};
     request.bookFolder = session_->bookFolder();
-    const QString book = session_->savePath().isEmpty() ? session_->openPath() : session_->savePath();
+    const QString book = session_->savePath();  // set by Open too
     if (!book.isEmpty())
         request.startPath = QFileInfo(book).dir().filePath(QFileInfo(book).completeBaseName() + QStringLiteral(".pdf"));
     cs::exportPdf(request, desktop_);
@@ -403,22 +407,12 @@ bool TfrmPrint30::eventFilter(QObject* watched, QEvent* event)
 bool TfrmPrint30::handleKey(QKeyEvent* event)
 {
     const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
-    switch (event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        // Ctrl+Enter is how a second line is typed in a key edit box.
-        if (mods & Qt::ControlModifier)
-            return false;
-        focusNextPrevChild(true);
-        return true;
-    case Qt::Key_Up:
-        focusNextPrevChild(false);
-        return false;
-    case Qt::Key_Down:
-        focusNextPrevChild(true);
-        return false;
-    default:
-        break;
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    // Ctrl+Enter is how a second line is typed in a key edit box.
+    if (const FocusStep step = focusStep(*event); step != FocusStep::None && !(enter && (mods & Qt::ControlModifier))) {
+        focusNextPrevChild(step == FocusStep::Next);
+        // Up and Down go on to the control as well.
+        return enter;
     }
     if (mods == (Qt::ControlModifier | Qt::ShiftModifier) && event->key() == Qt::Key_Z) {
         runIfEnabled(Command::Redo);

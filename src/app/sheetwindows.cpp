@@ -4,8 +4,8 @@
 
 #include "editor/session.h"
 #include "editor/sheetview.h"
-#include "sheetlist/tfrmichiran.h"
-#include "sheetlist/tfrmnaisen.h"
+#include "sheetlist/sheetlistdialog.h"
+#include "sheetlist/sheetselectiondialog.h"
 
 namespace cs {
 

@@ -39,7 +39,6 @@ public:
     // proposes originalPath.
     void adoptBook(SheetBook book, const QString& originalPath);
 
-    const QString& openPath() const { return openPath_; }
     const QString& savePath() const { return savePath_; }
     // The file the caption names: the book last opened or saved; empty for a new or restored book.
     const QString& bookFile() const { return bookFile_; }

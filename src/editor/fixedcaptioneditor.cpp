@@ -21,7 +21,7 @@ const QString RestoreQuestion = QStringLiteral("初期値に戻しますか？")
 } // namespace
 
 TfrmKotei::TfrmKotei(const QString& workDir, EditorSession& session, const Desktop& desktop, QWidget* parent)
-    : QDialog(parent), workDir_(workDir), session_(session), desktop_(desktop)
+    : FocusStepDialog(parent), workDir_(workDir), session_(session), desktop_(desktop)
 {
     setObjectName(QStringLiteral("frmKotei"));
     setWindowTitle(defaultCaption(SettingsWindow::Kotei));
@@ -77,22 +77,22 @@ void TfrmKotei::buildControls()
         b->installEventFilter(this);
         return b;
     };
-    button21_ = button("Button21", QStringLiteral("初期値に戻す"), QRect(8, 208, 176, 26));
-    button21_->setFocusPolicy(Qt::ClickFocus);
-    button1_ = button("Button1", QStringLiteral("キャンセル(&C)"), QRect(8, 240, 86, 28));
-    button2_ = button("Button2", QStringLiteral("登録完了(&X)"), QRect(98, 240, 86, 28));
-    connect(button21_, &QPushButton::clicked, this, &TfrmKotei::restoreDefaults);
-    connect(button1_, &QPushButton::clicked, this, &QDialog::reject);
-    connect(button2_, &QPushButton::clicked, this, &TfrmKotei::registerTexts);
+    defaultsButton_ = button("Button21", QStringLiteral("初期値に戻す"), QRect(8, 208, 176, 26));
+    defaultsButton_->setFocusPolicy(Qt::ClickFocus);
+    cancelButton_ = button("Button1", QStringLiteral("キャンセル(&C)"), QRect(8, 240, 86, 28));
+    registerButton_ = button("Button2", QStringLiteral("登録完了(&X)"), QRect(98, 240, 86, 28));
+    connect(defaultsButton_, &QPushButton::clicked, this, &TfrmKotei::restoreDefaults);
+    connect(cancelButton_, &QPushButton::clicked, this, &QDialog::reject);
+    connect(registerButton_, &QPushButton::clicked, this, &TfrmKotei::registerTexts);
 
     // Register, cancel, then the fields from the bottom up.
-    QWidget* previous = button2_;
-    for (QWidget* next : std::initializer_list<QWidget*>{button1_, fields_[10], fields_[9], fields_[8], fields_[7],
+    QWidget* previous = registerButton_;
+    for (QWidget* next : std::initializer_list<QWidget*>{cancelButton_, fields_[10], fields_[9], fields_[8], fields_[7],
                                                          fields_[6], fields_[5]}) {
         setTabOrder(previous, next);
         previous = next;
     }
-    button2_->setFocus(Qt::OtherFocusReason);
+    registerButton_->setFocus(Qt::OtherFocusReason);
 }
 
 EntryField* TfrmKotei::field(int label) const
@@ -153,28 +153,9 @@ bool TfrmKotei::event(QEvent* event)
     if (event->type() == QEvent::Show && !settingsRead_) {
         settingsRead_ = true;
         readSettings();
-        button2_->setFocus(Qt::OtherFocusReason);
+        registerButton_->setFocus(Qt::OtherFocusReason);
     }
     return QDialog::event(event);
-}
-
-bool TfrmKotei::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::KeyPress) {
-        switch (static_cast<QKeyEvent*>(event)->key()) {
-        case Qt::Key_Up:
-            focusNextPrevChild(false);
-            return true;
-        case Qt::Key_Down:
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            focusNextPrevChild(true);
-            return true;
-        default:
-            break;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 } // namespace cs

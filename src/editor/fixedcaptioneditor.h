@@ -5,8 +5,8 @@
 
 #include "desktop/dialogs.h"
 #include "fixedcaptions.h"
+#include "widgets/focuskeys.h"
 
-#include <QDialog>
 #include <array>
 
 class QPushButton;
@@ -16,7 +16,7 @@ namespace cs {
 class EditorSession;
 class EntryField;
 
-class TfrmKotei : public QDialog {
+class TfrmKotei : public FocusStepDialog {
     Q_OBJECT
 public:
     TfrmKotei(const QString& workDir, EditorSession& session, const Desktop& desktop, QWidget* parent = nullptr);
@@ -33,7 +33,6 @@ public:
 
 protected:
     bool event(QEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildControls();
@@ -45,9 +44,9 @@ private:
     Desktop desktop_;
     FixedCaptionTexts working_;
     std::array<EntryField*, FixedLabelCount + 1> fields_{};  // labels 5..10
-    QPushButton* button2_ = nullptr;
-    QPushButton* button1_ = nullptr;
-    QPushButton* button21_ = nullptr;
+    QPushButton* registerButton_ = nullptr;
+    QPushButton* cancelButton_ = nullptr;
+    QPushButton* defaultsButton_ = nullptr;
     bool settingsRead_ = false;
 };
 

@@ -33,7 +33,6 @@ public:
     const DocumentState& state() const { return doc_.state; }
     const KeyCell& selectedKey() const { return cs::selectedKey(doc_.book, doc_.state); }
     const KeyClipboard& clipboard() const { return clipboard_; }
-    // For the commands still to come that record their own undo (key and caption formats).
     KeyClipboard& clipboard() { return clipboard_; }
     const EditHistory& history() const { return history_; }
     const Desktop& desktop() const { return desktop_; }
@@ -44,7 +43,6 @@ public:
     QImage printPicture();
     // The folder of the book last saved or read, where its pictures may lie; empty for a new book.
     QString bookFolder() const;
-    const QString& openPath() const { return files_.openPath(); }
     const QString& savePath() const { return files_.savePath(); }
 
     // The window title the file commands put in front of a file's name.

@@ -128,16 +128,16 @@ void SheetView::buildCanvas()
     canvas_->setPalette(white);
 
     // Children are stacked in creation order, so they are made from the back to the front.
-    image2_ = new PictureLabel(canvas_);
-    image2_->setObjectName(QStringLiteral("Image2"));
-    image2_->setGeometry(0, 1, CanvasWidth, CanvasHeight);
-    image2_->setScaledContents(true);
+    picture_ = new PictureLabel(canvas_);
+    picture_->setObjectName(QStringLiteral("Image2"));
+    picture_->setGeometry(0, 1, CanvasWidth, CanvasHeight);
+    picture_->setScaledContents(true);
 
     // The blank picture's own place; it is never shown itself.
-    image1_ = new QLabel(canvas_);
-    image1_->setObjectName(QStringLiteral("Image1"));
-    image1_->setGeometry(0, 1, CanvasWidth, CanvasHeight);
-    image1_->hide();
+    blankPlace_ = new QLabel(canvas_);
+    blankPlace_->setObjectName(QStringLiteral("Image1"));
+    blankPlace_->setGeometry(0, 1, CanvasWidth, CanvasHeight);
+    blankPlace_->hide();
 
     const auto outline = [this](const QString& name) {
         auto* picture = new PictureLabel(canvas_);
@@ -150,8 +150,8 @@ void SheetView::buildCanvas()
         connect(picture, &PictureLabel::clicked, &session_, &EditorSession::closeKeyEditor);
         return picture;
     };
-    image418_ = outline(QStringLiteral("Image418"));
-    image430_ = outline(QStringLiteral("Image430"));
+    outline18_ = outline(QStringLiteral("Image418"));
+    outline30_ = outline(QStringLiteral("Image430"));
 
     for (size_t i = 0; i < kotei_.size(); ++i) {
         kotei_[i] = new FixedCaptionLabel(canvas_);
@@ -188,10 +188,10 @@ void SheetView::buildCanvas()
 
     // The catchers sit before and after the edit box in the focus chain: Tab out of the box
     // lands on one of them, which moves the editor on.
-    memo32_ = new FocusCatcher(canvas_);
-    memo32_->setObjectName(QStringLiteral("Memo32"));
-    memo32_->setGeometry(0, 0, 0, 0);
-    connect(memo32_, &FocusCatcher::entered, this, [this] { session_.moveEditor(false); });
+    backwardCatcher_ = new FocusCatcher(canvas_);
+    backwardCatcher_->setObjectName(QStringLiteral("Memo32"));
+    backwardCatcher_->setGeometry(0, 0, 0, 0);
+    connect(backwardCatcher_, &FocusCatcher::entered, this, [this] { session_.moveEditor(false); });
     editBox_ = new KeyMemo(canvas_);
     editBox_->setGeometry(QRect(keyMemoPosition(1), QSize(66, 34)));
     editBox_->hide();
@@ -200,10 +200,10 @@ void SheetView::buildCanvas()
         QToolTip::showText(editBox_->mapToGlobal(QPoint(0, editBox_->height())),
                            QStringLiteral("「%1」はキーに使えない文字です。").arg(character), editBox_);
     });
-    memo31_ = new FocusCatcher(canvas_);
-    memo31_->setObjectName(QStringLiteral("Memo31"));
-    memo31_->setGeometry(0, 0, 0, 0);
-    connect(memo31_, &FocusCatcher::entered, this, [this] { session_.moveEditor(true); });
+    forwardCatcher_ = new FocusCatcher(canvas_);
+    forwardCatcher_->setObjectName(QStringLiteral("Memo31"));
+    forwardCatcher_->setGeometry(0, 0, 0, 0);
+    connect(forwardCatcher_, &FocusCatcher::entered, this, [this] { session_.moveEditor(true); });
 
     sheetArea_->setWidget(canvas_);
     sheetArea_->verticalScrollBar()->setValue(SheetAreaStartScroll);
@@ -349,8 +349,8 @@ void SheetView::showPhoneLayout()
 {
     setKeyLook(selectedLookAt_, false);
     const bool thirty = doc().sheet().phoneType == PhoneType::Buttons30;
-    showOutline(thirty ? image430_ : image418_, thirty ? PhoneType::Buttons30 : PhoneType::Buttons18);
-    (thirty ? image418_ : image430_)->hide();
+    showOutline(thirty ? outline30_ : outline18_, thirty ? PhoneType::Buttons30 : PhoneType::Buttons18);
+    (thirty ? outline18_ : outline30_)->hide();
     for (int p = 1; p <= KeyCount; ++p) {
         const bool inMiddle = p >= FirstPosition18 && p <= LastPosition18;
         // A middle cell keeps its visibility: it may be hidden under the open edit box.
@@ -399,7 +399,7 @@ void SheetView::showPicture(const QImage& picture)
     if (picture.cacheKey() == shownPicture_)
         return;
     shownPicture_ = picture.cacheKey();
-    image2_->setPixmap(QPixmap::fromImage(picture));
+    picture_->setPixmap(QPixmap::fromImage(picture));
 }
 
 void SheetView::openEditBox(int p)
@@ -451,10 +451,10 @@ std::optional<KeyLines> SheetView::typedLines() const
 
 QList<QWidget*> SheetView::focusStops() const
 {
-    QList<QWidget*> stops{sheetArea_, memo32_};
+    QList<QWidget*> stops{sheetArea_, backwardCatcher_};
     if (!editBox_->isHidden())
         stops << editBox_;
-    stops << memo31_;
+    stops << forwardCatcher_;
     return stops + settings_->focusStops();
 }
 

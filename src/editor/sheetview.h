@@ -66,11 +66,9 @@ public:
     // The one key edit box; it stands on the selected key and is named after it ("Memo7").
     KeyMemo* editBox() const { return editBox_; }
     int editBoxPosition() const { return editBoxAt_; }
-    FocusCatcher* forwardCatcher() const { return memo31_; }
-    FocusCatcher* backwardCatcher() const { return memo32_; }
     EntryField* nameBox() const { return settings_->nameBox(); }
     FixedCaptionLabel* fixedCaption(int label) const;  // label 5..10
-    PictureLabel* sheetPicture() const { return image2_; }
+    PictureLabel* sheetPicture() const { return picture_; }
 
     // The focus stops of the sheet area and the settings group, in order: the sheet area, the
     // backward catcher, the open key edit box, the forward catcher, the name box and the
@@ -100,10 +98,10 @@ private:
 
     QScrollArea* sheetArea_ = nullptr;
     QWidget* canvas_ = nullptr;
-    PictureLabel* image2_ = nullptr;
-    QLabel* image1_ = nullptr;
-    PictureLabel* image418_ = nullptr;
-    PictureLabel* image430_ = nullptr;
+    PictureLabel* picture_ = nullptr;
+    QLabel* blankPlace_ = nullptr;
+    PictureLabel* outline18_ = nullptr;
+    PictureLabel* outline30_ = nullptr;
     std::array<FixedCaptionLabel*, 6> kotei_{};
     std::array<QLabel*, KeyCount> numbers_{};
     std::array<KeyPanel*, KeyCount> panels_{};
@@ -112,8 +110,8 @@ private:
     int editBoxAt_ = 0;
     int selectedLookAt_ = 0;
     qint64 shownPicture_ = 0;
-    FocusCatcher* memo31_ = nullptr;
-    FocusCatcher* memo32_ = nullptr;
+    FocusCatcher* forwardCatcher_ = nullptr;
+    FocusCatcher* backwardCatcher_ = nullptr;
 };
 
 } // namespace cs

@@ -1,7 +1,6 @@
 #include "sheetwidgets.h"
 
 #include "model/cp932.h"
-#include "namevalidator.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QClipboard>
@@ -15,11 +14,6 @@
 #include <QToolTip>
 
 namespace cs {
-
-QColor skyBlue()
-{
-    return QColor(0xA6, 0xCA, 0xF0);
-}
 
 namespace {
 
@@ -226,131 +220,6 @@ void FocusCatcher::focusInEvent(QFocusEvent* event)
 {
     QLineEdit::focusInEvent(event);
     emit entered();
-}
-
-EntryField::EntryField(QWidget* parent) : QLineEdit(parent), normal_(palette()) {}
-
-void EntryField::setByteLimit(int maxBytes)
-{
-    maxBytes_ = maxBytes;
-    auto* validator = new Cp932LimitValidator(maxBytes, this);
-    setValidator(validator);
-    connect(validator, &Cp932LimitValidator::refusedCharacter, this, &EntryField::refusedCharacter);
-}
-
-QString EntryField::fitting(const QString& text)
-{
-    // A character code page 932 cannot hold refuses the whole text, through the validator.
-    if (maxBytes_ <= 0 || !cp932::firstUnencodable(text).isEmpty())
-        return text;
-    int room = maxBytes_ - (cp932::byteCount(this->text()) - cp932::byteCount(selectedText()));
-    qsizetype kept = 0;
-    while (kept < text.size()) {
-        const qsizetype length = text.at(kept).isHighSurrogate() && kept + 1 < text.size() ? 2 : 1;
-        const int bytes = cp932::byteCount(text.mid(kept, length));
-        if (bytes > room)
-            break;
-        room -= bytes;
-        kept += length;
-    }
-    if (kept < text.size())
-        emit overflowed(text.mid(kept), maxBytes_);
-    return text.left(kept);
-}
-
-void EntryField::pasteFitting(const QString& text)
-{
-    const QString fit = fitting(text);
-    if (!fit.isEmpty())
-        insert(fit);
-}
-
-void EntryField::inputMethodEvent(QInputMethodEvent* event)
-{
-    const QString commit = event->commitString();
-    const QString fit = fitting(commit);
-    if (fit == commit) {
-        QLineEdit::inputMethodEvent(event);
-        return;
-    }
-    // The composition goes on; only what the field cannot hold is left out of the commit.
-    QInputMethodEvent cut(event->preeditString(), event->attributes());
-    cut.setCommitString(fit, event->replacementStart(), event->replacementLength());
-    QLineEdit::inputMethodEvent(&cut);
-    event->accept();
-}
-
-void EntryField::focusInEvent(QFocusEvent* event)
-{
-    QLineEdit::focusInEvent(event);
-    QPalette blue = normal_;
-    blue.setColor(QPalette::Base, skyBlue());
-    setPalette(blue);
-    selectAll();
-    emit entered();
-}
-
-void EntryField::focusOutEvent(QFocusEvent* event)
-{
-    QLineEdit::focusOutEvent(event);
-    setPalette(normal_);
-    emit left();
-}
-
-void EntryField::keyPressEvent(QKeyEvent* event)
-{
-    // Pasting a clipboard without text would only delete the selection.
-    const QClipboard* clipboard = QGuiApplication::clipboard();
-    if (event->matches(QKeySequence::Paste) && (!clipboard || clipboard->text().isEmpty())) {
-        event->accept();
-        return;
-    }
-    if (maxBytes_ > 0 && !isReadOnly()) {
-        if (event->matches(QKeySequence::Paste)) {
-            pasteFitting(clipboard->text());
-            event->accept();
-            return;
-        }
-        // The keys QLineEdit types as text: a printable character, no shortcut.
-        const QString text = event->text();
-        const bool typed = !text.isEmpty() && text.at(0).isPrint()
-                           && !(event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier));
-        if (typed) {
-            const QString fit = fitting(text);
-            if (fit != text) {
-                if (!fit.isEmpty()) {
-                    QKeyEvent cut(event->type(), event->key(), event->modifiers(), fit, event->isAutoRepeat(),
-                                  static_cast<quint16>(event->count()));
-                    QLineEdit::keyPressEvent(&cut);
-                }
-                event->accept();
-                return;
-            }
-        }
-    }
-    QLineEdit::keyPressEvent(event);
-}
-
-void EntryField::mouseReleaseEvent(QMouseEvent* event)
-{
-    // The middle button pastes the X selection, and would wipe the selected text with nothing.
-    if (event->button() == Qt::MiddleButton && QGuiApplication::clipboard()
-        && QGuiApplication::clipboard()->text(QClipboard::Selection).isEmpty()) {
-        event->accept();
-        return;
-    }
-    if (event->button() == Qt::MiddleButton && maxBytes_ > 0 && !isReadOnly()
-        && QGuiApplication::clipboard()->supportsSelection()) {
-        deselect();
-        pasteFitting(QGuiApplication::clipboard()->text(QClipboard::Selection));
-        event->accept();
-        return;
-    }
-    QLineEdit::mouseReleaseEvent(event);
-    if (event->button() == Qt::LeftButton) {
-        emit clicked();
-        selectAll();
-    }
 }
 
 FixedCaptionLabel::FixedCaptionLabel(QWidget* parent) : QLabel(parent)

@@ -3,6 +3,8 @@
 // labels with their selection frame, and clickable pictures.
 #pragma once
 
+#include "widgets/entryfield.h"
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QTextEdit>
@@ -96,41 +98,6 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
 };
 
-// An entry field that turns sky blue while it has the focus and selects its whole text on entry
-// and on a click.
-class EntryField : public QLineEdit {
-    Q_OBJECT
-public:
-    explicit EntryField(QWidget* parent);
-    // Holds at most maxBytes bytes of code page 932 and refuses what code page 932 cannot hold.
-    // Of text typed, composed or pasted beyond the limit, the whole characters that fit are taken
-    // and the rest reported.
-    void setByteLimit(int maxBytes);
-
-signals:
-    void entered();
-    void left();
-    void clicked();
-    void refusedCharacter(const QString& character);
-    // These characters did not fit into the field's maxBytes bytes and were not taken.
-    void overflowed(const QString& dropped, int maxBytes);
-
-protected:
-    void focusInEvent(QFocusEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void inputMethodEvent(QInputMethodEvent* event) override;
-
-private:
-    // What of text fits in place of the selection; reports the rest.
-    QString fitting(const QString& text);
-    void pasteFitting(const QString& text);
-
-    QPalette normal_;
-    int maxBytes_ = 0;
-};
-
 // A short note under a field about what it did not take, the way every entry field tells it.
 void showFieldNote(QWidget* field, const QString& text);
 // "シート名は16バイトまでです。…": what of a text was left out for the limit of a field.
@@ -171,8 +138,5 @@ signals:
 protected:
     void mousePressEvent(QMouseEvent* event) override;
 };
-
-// 0x00BBGGRR 0xF0CAA6: the background of an entry field that has the focus.
-QColor skyBlue();
 
 } // namespace cs

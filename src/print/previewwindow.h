@@ -67,7 +67,6 @@ public:
     bool paintSheet(QPainter& painter);
 
     int basePointColorIndex() const { return basePointColorIndex_; }
-    RendererLock& rendererLock() { return lock_; }
     void done(int result) override;
 
 protected:

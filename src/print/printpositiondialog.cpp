@@ -14,7 +14,7 @@ namespace cs {
 
 TfrmSettei::TfrmSettei(const QString& workDir, PrintCalibrations& calibrations, const Desktop& desktop,
                        std::optional<QList<PrintQueue>> printers, QWidget* parent)
-    : QDialog(parent), workDir_(workDir), calibrations_(calibrations), desktop_(desktop)
+    : FocusStepDialog(parent), workDir_(workDir), calibrations_(calibrations), desktop_(desktop)
 {
     setObjectName(QStringLiteral("frmSettei"));
     setWindowTitle(defaultCaption(SettingsWindow::Settei));
@@ -91,17 +91,17 @@ void TfrmSettei::buildControls()
     label("Label7", QStringLiteral("上下"), 96, 148);
     scaleY_ = field("Edit4", 148);
     label("Label8", QStringLiteral("×0.01％（10000で等倍）"), 200, 148);
-    button2_ = button("Button2", QStringLiteral("設定終了(&X)"), 80);
-    button1_ = button("Button1", QStringLiteral("キャンセル(&C)"), 202);
-    connect(button2_, &QPushButton::clicked, this, &TfrmSettei::confirm);
-    connect(button1_, &QPushButton::clicked, this, &QDialog::reject);
+    confirmButton_ = button("Button2", QStringLiteral("設定終了(&X)"), 80);
+    cancelButton_ = button("Button1", QStringLiteral("キャンセル(&C)"), 202);
+    connect(confirmButton_, &QPushButton::clicked, this, &TfrmSettei::confirm);
+    connect(cancelButton_, &QPushButton::clicked, this, &QDialog::reject);
 
     setTabOrder(printerBox_, jyoge_);
     setTabOrder(jyoge_, sayu_);
     setTabOrder(sayu_, scaleX_);
     setTabOrder(scaleX_, scaleY_);
-    setTabOrder(scaleY_, button2_);
-    setTabOrder(button2_, button1_);
+    setTabOrder(scaleY_, confirmButton_);
+    setTabOrder(confirmButton_, cancelButton_);
 }
 
 void TfrmSettei::fillPrinters(const QList<PrintQueue>& printers, const QString& failure)
@@ -246,30 +246,13 @@ bool TfrmSettei::event(QEvent* event)
 
 bool TfrmSettei::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::KeyPress) {
-        switch (static_cast<QKeyEvent*>(event)->key()) {
-        // Up and Down end here: a push button would move the focus a second time, and an
-        // entry field of one line has nothing to do with them. The printer box keeps them to
-        // step through its printers.
-        case Qt::Key_Up:
-            if (watched == printerBox_)
-                break;
-            focusNextPrevChild(false);
-            return true;
-        case Qt::Key_Down:
-            if (watched == printerBox_)
-                break;
-            focusNextPrevChild(true);
-            return true;
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            focusNextPrevChild(true);
-            return true;
-        default:
-            break;
-        }
+    // The printer box keeps Up and Down to step through its printers.
+    if (watched == printerBox_ && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Up || key == Qt::Key_Down)
+            return false;
     }
-    return QDialog::eventFilter(watched, event);
+    return FocusStepDialog::eventFilter(watched, event);
 }
 
 } // namespace cs

@@ -6,8 +6,8 @@
 #include "cupsdevice.h"
 #include "desktop/dialogs.h"
 #include "render/printcalibration.h"
+#include "widgets/focuskeys.h"
 
-#include <QDialog>
 #include <QList>
 #include <optional>
 
@@ -21,7 +21,7 @@ class OffsetField;
 // The entry of the printer box that stands for every printer without a calibration of its own.
 inline const QString SharedCalibrationEntry = QStringLiteral("共通（個別の設定のないプリンタ）");
 
-class TfrmSettei : public QDialog {
+class TfrmSettei : public FocusStepDialog {
     Q_OBJECT
 public:
     // calibrations are the program's: replaced from the settings file on every activation, by the
@@ -49,7 +49,6 @@ public:
 
 protected:
     bool event(QEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildControls();
@@ -67,8 +66,8 @@ private:
     OffsetField* sayu_ = nullptr;
     OffsetField* scaleX_ = nullptr;
     OffsetField* scaleY_ = nullptr;
-    QPushButton* button2_ = nullptr;
-    QPushButton* button1_ = nullptr;
+    QPushButton* confirmButton_ = nullptr;
+    QPushButton* cancelButton_ = nullptr;
     bool confirmed_ = false;
     bool showingError_ = false;
     bool returningFromError_ = false;

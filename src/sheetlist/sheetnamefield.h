@@ -1,9 +1,8 @@
 // A sheet name field of the sheet list: at most 16 code page 932 bytes (what does not fit is left
-// out and reported), characters that code page 932 cannot hold refused as they are typed, and a
-// paste of nothing left alone.
+// out and reported) and characters that code page 932 cannot hold refused as they are typed.
 #pragma once
 
-#include "editor/sheetwidgets.h"
+#include "widgets/entryfield.h"
 
 namespace cs {
 
@@ -11,10 +10,6 @@ class SheetNameField : public EntryField {
     Q_OBJECT
 public:
     explicit SheetNameField(QWidget* parent);
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
 };
 
 } // namespace cs

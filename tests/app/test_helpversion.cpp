@@ -99,7 +99,6 @@ class HelpVersionTest : public QObject {
 private slots:
     void helpLookup_data();
     void helpLookup();
-    void realOpenerPassesThePathWithoutAShell();
     void noViewerSaysWhereTheGuideIs();
     void realOpenerHearsTheDesktop_data();
     void realOpenerHearsTheDesktop();
@@ -107,6 +106,15 @@ private slots:
     void versionWindowTakesPlaceAndTitleOnActivation();
     void okWritesBackAndTheNextWindowOpensThere();
     void escapeDoesNotClose();
+};
+
+// What needs the desktop's own services, which the offscreen platform does not have; it runs on a
+// real X server (test_helpversion_x11).
+class DesktopServicesTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void realOpenerPassesThePathWithoutAShell();
 };
 
 void HelpVersionTest::helpLookup_data()
@@ -166,9 +174,8 @@ void HelpVersionTest::helpLookup()
     QVERIFY(!QFileInfo::exists(base + "work/pwned"));
 }
 
-void HelpVersionTest::realOpenerPassesThePathWithoutAShell()
+void DesktopServicesTest::realOpenerPassesThePathWithoutAShell()
 {
-    // Runs on a real X server (test_helpversion_x11): the offscreen platform has no desktop services.
     // A stand-in for the desktop's launcher records the arguments it receives. A shell between
     // us and it would split the name at its spaces or run the $( ) inside it.
     QTemporaryDir root;
@@ -380,5 +387,17 @@ void HelpVersionTest::escapeDoesNotClose()
     QVERIFY(!QFileInfo::exists(dir.path() + u'/' + MainSettingsFile));
 }
 
-QTEST_MAIN(HelpVersionTest)
+// Each registration runs every slot of its class, so a slot added to either cannot be left out.
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    QTEST_SET_MAIN_SOURCE_PATH
+    if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
+        HelpVersionTest test;
+        return QTest::qExec(&test, argc, argv);
+    }
+    DesktopServicesTest test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "test_helpversion.moc"

@@ -3,6 +3,7 @@
 #include "editor/session.h"
 #include "model/cp932.h"
 #include "scripteddesktop.h"
+#include "sessionfixture.h"
 
 #include <QtTest>
 
@@ -11,18 +12,13 @@ using namespace cs;
 namespace {
 
 // The real session on a scripted desktop, with what it asked the views to show recorded.
-struct Fixture {
-    test::ScriptedDesktop desktop;
-    EditorSession session{desktop.desktop()};
-    EditorDocument& doc = session.document();
+struct Fixture : test::SessionFixture {
     KeyClipboard& clip = session.clipboard();
     QList<int> keys;
     int selections = 0;
     int fixedLabels = 0;
     Fixture()
     {
-        // Sheet 1 shown in the 18-key layout with key 01 selected, as after start-up.
-        session.start();
         QObject::connect(&session, &EditorSession::keyChanged, [this](int p) { keys << p; });
         QObject::connect(&session, &EditorSession::keysChanged, [this] {
             for (int p = 1; p <= KeyCount; ++p)

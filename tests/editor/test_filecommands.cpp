@@ -3,6 +3,7 @@
 #include "render/sheetpicture.h"
 #include "model/sheetbookfile.h"
 #include "scripteddesktop.h"
+#include "sessionfixture.h"
 #include "testfiles.h"
 
 #include <QtTest>
@@ -12,23 +13,16 @@ using K = cs::test::ScriptedDesktop::Kind;
 
 namespace {
 
-struct Fixture {
-    test::ScriptedDesktop desktop;
-    EditorSession session{desktop.desktop()};
-    EditorDocument& doc = session.document();
+struct Fixture : test::SessionFixture {
     QString caption = QStringLiteral("T");
     int wholeSheetShown = 0;
     QList<QImage> pictures;
-    QTemporaryDir dir;
     Fixture()
     {
-        session.setTitle(QStringLiteral("T"));
-        session.start();
         QObject::connect(&session, &EditorSession::captionChanged, [this](const QString& c) { caption = c; });
         QObject::connect(&session, &EditorSession::keysChanged, [this] { ++wholeSheetShown; });
         QObject::connect(&session, &EditorSession::pictureChanged, [this](const QImage& p) { pictures << p; });
     }
-    QString path(const char* name) const { return dir.filePath(QLatin1String(name)); }
 };
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "cp932text.h"
 #include "editor/session.h"
 #include "scripteddesktop.h"
+#include "sessionfixture.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -17,18 +18,10 @@ const QString Gothic = QStringLiteral("ＭＳ Ｐゴシック");
 const QString Mincho = QStringLiteral("ＭＳ 明朝");
 const QString Western = QStringLiteral("DejaVu Sans");
 
-struct Fixture {
-    test::ScriptedDesktop desktop;
-    EditorSession session{desktop.desktop()};
-    EditorDocument& doc = session.document();
+struct Fixture : test::SessionFixture {
     QSignalSpy changes{&session, &EditorSession::bookChanged};
     QSignalSpy shown{&session, &EditorSession::fixedCaptionsChanged};
-    Fixture()
-    {
-        session.setPrinterFonts({{Western, Gothic, Mincho}, {Gothic, Mincho}});
-        session.start();
-        shown.clear();
-    }
+    Fixture() { session.setPrinterFonts({{Western, Gothic, Mincho}, {Gothic, Mincho}}); }
     FixedLabel& label(int j, int sheet = 0) { return doc.book.sheets[sheet ? sheet : doc.state.currentSheet].fixedLabels[j]; }
     const EditAvailability& available() const { return session.clipboard().availability(); }
 };

@@ -5,6 +5,7 @@
 #include "editor/session.h"
 #include "model/cp932.h"
 #include "scripteddesktop.h"
+#include "sessionfixture.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -21,16 +22,12 @@ const QString Mincho = QStringLiteral("ＭＳ 明朝");
 const QString Western = QStringLiteral("DejaVu Sans");
 const QString Warning = QStringLiteral("日本語対応フォントを選択してください。");
 
-struct Fixture {
-    test::ScriptedDesktop desktop;
-    EditorSession session{desktop.desktop()};
-    EditorDocument& doc = session.document();
+struct Fixture : test::SessionFixture {
     QSignalSpy changes{&session, &EditorSession::bookChanged};
     QSignalSpy shown{&session, &EditorSession::keyChanged};
     Fixture()
     {
         session.setPrinterFonts({{Western, Gothic, Mincho}, {Gothic, Mincho}});
-        session.start();
         session.selectKey(10);
         shown.clear();
     }

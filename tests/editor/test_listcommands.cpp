@@ -5,6 +5,7 @@
 #include "exchange/sheetlistcsv.h"
 #include "model/sheetbookfile.h"
 #include "scripteddesktop.h"
+#include "sessionfixture.h"
 #include "testfiles.h"
 
 #include <QtTest>
@@ -17,23 +18,16 @@ using test::writeFile;
 
 namespace {
 
-struct Fixture {
-    test::ScriptedDesktop desktop;
-    EditorSession session{desktop.desktop()};
-    EditorDocument& doc = session.document();
+struct Fixture : test::SessionFixture {
     int layouts = 0;
     int wholeSheetShown = 0;
     int bookChanges = 0;
-    QTemporaryDir dir;
     Fixture()
     {
-        session.setTitle(QStringLiteral("T"));
-        session.start();
         QObject::connect(&session, &EditorSession::layoutChanged, [this] { ++layouts; });
         QObject::connect(&session, &EditorSession::keysChanged, [this] { ++wholeSheetShown; });
         QObject::connect(&session, &EditorSession::bookChanged, [this] { ++bookChanges; });
     }
-    QString path(const char* name) const { return dir.filePath(QLatin1String(name)); }
     // Reads the file through the dialog and answers the message that follows.
     void importFile(const QString& file, K message, const QString& text)
     {

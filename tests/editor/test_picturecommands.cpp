@@ -5,6 +5,7 @@
 #include "model/sheetbookfile.h"
 #include "render/sheetpicture.h"
 #include "scripteddesktop.h"
+#include "sessionfixture.h"
 #include "testfiles.h"
 
 #include <QSignalSpy>
@@ -16,13 +17,7 @@ using K = cs::test::ScriptedDesktop::Kind;
 
 namespace {
 
-struct Fixture {
-    test::ScriptedDesktop desktop;
-    EditorSession session{desktop.desktop()};
-    EditorDocument& doc = session.document();
-    QTemporaryDir dir;
-    Fixture() { session.start(); }
-    QString path(const char* name) const { return dir.filePath(QString::fromUtf8(name)); }
+struct Fixture : test::SessionFixture {
     // A picture of one colour written in the format its name says.
     QString picture(const char* name, QSize size, QColor colour, const char* format)
     {

@@ -5,6 +5,7 @@
 #include "editor/session.h"
 #include "model/sheetbookfile.h"
 #include "scripteddesktop.h"
+#include "sessionfixture.h"
 #include "testfiles.h"
 
 #include <QSignalSpy>
@@ -21,19 +22,9 @@ namespace {
 
 constexpr int DelayMs = 150;
 
-struct Fixture {
-    QTemporaryDir dir;
+struct Fixture : test::SessionFixture {
     QString folder = dir.filePath(QStringLiteral("state/cardscriber"));
-    test::ScriptedDesktop desktop;
-    EditorSession session{desktop.desktop()};
-    EditorDocument& doc = session.document();
     std::unique_ptr<RecoveryCopy> copy = std::make_unique<RecoveryCopy>(session, folder, DelayMs);
-    Fixture()
-    {
-        session.setTitle(QStringLiteral("T"));
-        session.start();
-    }
-    QString path(const char* name) const { return dir.filePath(QLatin1String(name)); }
     QByteArray copyBytes() const { return test::readFile(copy->files().copy); }
 };
 

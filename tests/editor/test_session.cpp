@@ -5,6 +5,7 @@
 #include "editor/session.h"
 #include "render/sheetpicture.h"
 #include "scripteddesktop.h"
+#include "sessionfixture.h"
 #include "testfiles.h"
 
 #include <QSignalSpy>
@@ -16,13 +17,7 @@ using test::sjis;
 
 namespace {
 
-struct Fixture {
-    test::ScriptedDesktop desktop;
-    EditorSession session{desktop.desktop()};
-    EditorDocument& doc = session.document();
-    Fixture() { session.start(); }
-    const DocumentState& state() const { return session.state(); }
-};
+using Fixture = test::SessionFixture;
 
 } // namespace
 

@@ -3,6 +3,7 @@
 #include "cp932text.h"
 #include "editor/session.h"
 #include "scripteddesktop.h"
+#include "sessionfixture.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -12,13 +13,7 @@ using test::sjis;
 
 namespace {
 
-struct Fixture {
-    test::ScriptedDesktop desktop;
-    EditorSession session{desktop.desktop()};
-    EditorDocument& doc = session.document();
-    Fixture() { session.start(); }
-    const DocumentState& state() const { return session.state(); }
-};
+using Fixture = test::SessionFixture;
 
 SheetRows rowsWith(const SheetBook& book, int sheet, const QByteArray& name, PhoneType type)
 {

@@ -2,8 +2,8 @@
 // the ways to decide or register, the keys, the name fields' limits and their settings.
 #include "cp932text.h"
 #include "scripteddesktop.h"
-#include "sheetlist/tfrmichiran.h"
-#include "sheetlist/tfrmnaisen.h"
+#include "sheetlist/sheetlistdialog.h"
+#include "sheetlist/sheetselectiondialog.h"
 #include "testfiles.h"
 #include "typing.h"
 

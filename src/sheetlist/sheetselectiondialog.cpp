@@ -1,4 +1,4 @@
-#include "tfrmichiran.h"
+#include "sheetselectiondialog.h"
 
 #include "desktop/busypointer.h"
 #include "desktop/widgetplacement.h"

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "editor/sheetrows.h"
+#include "widgets/focuskeys.h"
 
-#include <QDialog>
 #include <array>
 #include <optional>
 
@@ -16,7 +16,7 @@ namespace cs {
 class BusyPointer;
 class SheetNameField;
 
-class TfrmNaisen : public QDialog {
+class TfrmNaisen : public FocusStepDialog {
     Q_OBJECT
 public:
     TfrmNaisen(const SheetRows& rows, const QString& workDir, BusyPointer* busy, QWidget* parent = nullptr);
@@ -35,7 +35,6 @@ public:
 
 protected:
     bool event(QEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
     bool focusNextPrevChild(bool next) override;
 
 private:

@@ -1,7 +1,8 @@
-#include "tfrmnaisen.h"
+#include "sheetlistdialog.h"
 
 #include "desktop/busypointer.h"
 #include "desktop/widgetplacement.h"
+#include "editor/sheetwidgets.h"
 #include "model/cp932.h"
 #include "sheetnamefield.h"
 
@@ -35,7 +36,7 @@ QLabel* label(const QString& text, QWidget* parent, QRect geometry, Qt::Alignmen
 } // namespace
 
 TfrmNaisen::TfrmNaisen(const SheetRows& rows, const QString& workDir, BusyPointer* busy, QWidget* parent)
-    : QDialog(parent), rows_(rows), workDir_(workDir), busy_(busy)
+    : FocusStepDialog(parent), rows_(rows), workDir_(workDir), busy_(busy)
 {
     setObjectName(QStringLiteral("frmNaisen"));
     setWindowTitle(defaultCaption(SettingsWindow::Naisen));
@@ -181,21 +182,6 @@ bool TfrmNaisen::event(QEvent* event)
     if (event->type() == QEvent::Show || event->type() == QEvent::WindowActivate)
         fill();
     return QDialog::event(event);
-}
-
-bool TfrmNaisen::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::KeyPress) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        switch (key->key()) {
-        case Qt::Key_Up: focusNextPrevChild(false); return true;
-        case Qt::Key_Down: focusNextPrevChild(true); return true;
-        case Qt::Key_Return:
-        case Qt::Key_Enter: focusNextPrevChild(true); return true;
-        default: break;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 } // namespace cs
