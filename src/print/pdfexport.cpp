@@ -57,7 +57,7 @@ PdfOutcome writeSheetsPdf(const QString& path, const SheetJob& job, const PageSt
             Subroutins units;
             RenderContext context;
             context.units = &units;
-            context.printOffset = job.offset;
+            context.setCalibration(job.calibration);
             context.renderTarget = RenderForPrinter;
             failure = renderSheet(painter, writer.resolution(), face, source, context);
             if (!failure.isEmpty())

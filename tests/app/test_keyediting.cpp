@@ -406,8 +406,9 @@ private slots:
         QFETCH(bool, closes);
         f.doubleClickKey(10);
         typeText(QStringLiteral("経理"));
+        // The typing the editor takes in on closing is a change not saved: New asks about it.
         if (control == QLatin1String("New1"))
-            f.desktop->expect(K::ConfirmOkCancel, QStringLiteral("新規作成しますか？"), Answer::Cancel);
+            f.desktop->expect(K::ConfirmYesNoCancel, QStringLiteral("変更が保存されていません。保存しますか？"), Answer::Cancel);
         // The dialogs are cancelled; what counts is the editor's state as they open.
         if (control == QLatin1String("Button3"))
             f.desktop->expectFont(std::nullopt);

@@ -286,7 +286,8 @@ void TestHistory::newAndOpenEmptyTheHistoryAndSaveKeepsIt()
 
     f.session.toggleBold();
     f.session.undo();
-    f.desktop.expect(K::ConfirmOkCancel, QStringLiteral("新規作成しますか？"), Answer::Ok);
+    // The book went through a change since it was read: New asks about it, and the changes are given up.
+    f.desktop.expect(K::ConfirmYesNoCancel, QStringLiteral("変更が保存されていません。保存しますか？"), Answer::No);
     f.session.newBook();
     QCOMPARE(f.history().undoSteps() + f.history().redoSteps(), std::size_t(0));
     QVERIFY(!f.available().undo && !f.available().redo);
@@ -297,7 +298,7 @@ void TestHistory::aCancelledNewKeepsTheHistory()
 {
     Fixture f;
     f.session.toggleBold();
-    f.desktop.expect(K::ConfirmOkCancel, QStringLiteral("新規作成しますか？"), Answer::Cancel);
+    f.desktop.expect(K::ConfirmYesNoCancel, QStringLiteral("変更が保存されていません。保存しますか？"), Answer::Cancel);
     f.session.newBook();
     QVERIFY(f.available().undo);
     f.session.undo();
