@@ -160,7 +160,12 @@ int main(int argc, char** argv)
     QPainter painter(&writer);
     const qreal scale = writer.logicalDpiY() / screenDpi;
     painter.scale(scale, scale);
-    painter.setFont(document.defaultFont());
+    // The painter draws in the screen's pixels, scaled up: a font sized in points would be measured
+    // at the PDF's resolution and come out three times too large. The number is set in 9 points.
+    QFont numberFont = document.defaultFont();
+    numberFont.setPixelSize(qRound(9 * screenDpi / 72));
+    painter.setFont(numberFont);
+    const QFontMetricsF metrics(numberFont);
     for (int n = 0; n < document.pageCount(); ++n) {
         if (n > 0)
             writer.newPage();
@@ -173,9 +178,9 @@ int main(int argc, char** argv)
         document.documentLayout()->draw(&painter, context);
         painter.restore();
         const QString number = QString::number(n + 1);
-        const QFontMetricsF metrics(document.defaultFont());
-        painter.drawText(QPointF(page.width() - margin - metrics.horizontalAdvance(number),
-                                 page.height() - margin + metrics.ascent() + 5),
+        // Centred in the bottom margin, clear of the last line of text.
+        painter.drawText(QPointF((page.width() - metrics.horizontalAdvance(number)) / 2,
+                                 page.height() - margin / 2 + metrics.ascent() / 2),
                          number);
     }
     painter.end();
