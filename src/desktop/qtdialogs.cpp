@@ -3,8 +3,8 @@
 #include "dialogparent.h"
 #include "model/cp932.h"
 #include "printerfonts.h"
-#include "qtcolor.h"
-#include "qtfont.h"
+#include "convert/qtcolor.h"
+#include "convert/qtfont.h"
 
 #include <QApplication>
 #include <QColorDialog>

@@ -1,7 +1,7 @@
 #include "sheetview.h"
 
-#include "desktop/qtcolor.h"
-#include "desktop/qtfont.h"
+#include "convert/qtcolor.h"
+#include "convert/qtfont.h"
 #include "keytext.h"
 #include "model/cp932.h"
 #include "phoneoutline.h"

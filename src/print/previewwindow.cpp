@@ -222,9 +222,10 @@ bool TfrmPreview::paintSheet(QPainter& painter)
         repaintRetry_.start();
         return false;
     }
+    // The renderer knows no screen: the busy pointer is the window's to show.
+    BusyScope busy(setup_.desktop.busy);
     RenderContext context;
     context.units = &units_;
-    context.busyPointer = setup_.desktop.busy;
     // The page is the one of the preview's printer, and so is the calibration.
     const QString queue = setup_.page ? setup_.page->queueName() : QString();
     context.setCalibration(setup_.calibrations ? setup_.calibrations->forQueue(queue) : PrintCalibration{});

@@ -1,6 +1,6 @@
 #include "renderer.h"
 
-#include "desktop/qtfont.h"
+#include "convert/qtfont.h"
 #include "model/cp932.h"
 #include "picturefile.h"
 #include "sheetpicture.h"
@@ -195,7 +195,7 @@ void drawOverlay(QPainter& canvas, const Subroutins& u, const QColor& backColor,
     drawHalfRound(canvas, u);
 }
 
-// After the origins, the resolution and the busy pointer: pen and calibration.
+// After the origins and the resolution: pen and calibration.
 void setUp(QPainter& canvas, RenderContext& context)
 {
     Subroutins& u = *context.units;
@@ -333,7 +333,6 @@ QString renderSheet(QPainter& canvas, int dpi, const QColor& backColor, const Sh
         return QString();
     Subroutins& u = *context.units;
     u.beginDrawing(dpi);
-    BusyScope busy(context.busyPointer);
     setUp(canvas, context);
     const Sheet& sheet = source.book->sheets[source.currentSheet];
 
@@ -384,7 +383,6 @@ void renderCalibrationMark(QPainter& canvas, int dpi, RenderContext& context, in
 {
     Subroutins& u = *context.units;
     u.beginDrawing(dpi);
-    BusyScope busy(context.busyPointer);
     setUp(canvas, context);
     switch (basePointColorIndex) {
     case 0: setPenColour(canvas, toQColor(0xFF0000)); break;

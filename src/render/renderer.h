@@ -2,8 +2,7 @@
 // given resolution. The printed appearance of a sheet is decided here and nowhere else.
 #pragma once
 
-#include "desktop/busypointer.h"
-#include "desktop/qtcolor.h"
+#include "convert/qtcolor.h"
 #include "model/sheetbook.h"
 #include "settings/windowsettings.h"
 #include "subroutins.h"
@@ -22,7 +21,6 @@ constexpr int RenderForPreview = 1;
 // What a drawing reads besides the canvas. The conversion state is overwritten by every drawing.
 struct RenderContext {
     Subroutins* units = nullptr;
-    BusyPointer* busyPointer = nullptr;  // may be null where there is no screen
     PrintOffset printOffset;
     int renderTarget = RenderForPrinter;  // only RenderForPreview draws the telephone outline
     // The scale correction of the printer drawn for, in 0.01 % (PrintCalibration).

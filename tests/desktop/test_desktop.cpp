@@ -1,7 +1,7 @@
 // The real Qt side of the desktop seam: message boxes with their titles, icons and buttons, the
 // font list from fontconfig, the colour conversion.
 #include "desktop/printerfonts.h"
-#include "desktop/qtcolor.h"
+#include "convert/qtcolor.h"
 #include "desktop/qtdialogs.h"
 #include "desktop/qtprompts.h"
 #include "desktop/translations.h"

@@ -3,7 +3,7 @@
 #include "cp932text.h"
 #include "editor/session.h"
 #include "editor/sheetview.h"
-#include "desktop/qtcolor.h"
+#include "convert/qtcolor.h"
 #include "model/cp932.h"
 #include "scripteddesktop.h"
 #include "typing.h"

@@ -386,7 +386,11 @@ void TestPreview::paintWhileTheLockIsHeldDrawsNothing()
     QCOMPARE(inkPixels(canvas, Qt::white), 0);
 
     printing.unlock();
+    // A drawing shows the busy pointer while it runs (the renderer itself knows no screen).
+    const int busyBefore = f.desktop.busyCalls;
     QVERIFY(inkPixels(paintBoxOnScreen(f), paper) > 1000);
+    QVERIFY(f.desktop.busyCalls > busyBefore);
+    QCOMPARE(f.desktop.busyDepth, 0);
     VERIFY_DESKTOP(f.desktop);
 }
 

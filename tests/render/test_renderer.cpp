@@ -27,14 +27,6 @@ QRgb pixel(const QImage& image, int x, int y)
     return image.pixel(x, y) & 0xFFFFFF;
 }
 
-class CountingBusyPointer : public BusyPointer {
-public:
-    int busy = 0;
-    int normal = 0;
-    void showBusy() override { ++busy; }
-    void showNormal() override { ++normal; }
-};
-
 // A sheet that draws only what a test puts on it.
 SheetBook quietBook(PhoneType type)
 {
@@ -205,7 +197,7 @@ private slots:
         QImage calibration = blankA4(dpi);
         {
             Subroutins units;
-            RenderContext context{&units, nullptr, PrintOffset{sayu, jyoge}, RenderForPrinter};
+            RenderContext context{&units, PrintOffset{sayu, jyoge}, RenderForPrinter};
             int index = 0;
             QPainter painter(&calibration);
             renderCalibrationMark(painter, dpi, context, index);
@@ -495,7 +487,7 @@ private slots:
         QImage crossOnly = blankA4(96);
         {
             Subroutins units;
-            RenderContext context{&units, nullptr, PrintOffset{}, RenderForPrinter};
+            RenderContext context{&units, PrintOffset{}, RenderForPrinter};
             int index = 0;
             QPainter painter(&crossOnly);
             renderCalibrationMark(painter, 96, context, index);
@@ -545,8 +537,7 @@ private slots:
     {
         const QRgb expected[] = {qRgb(0, 0, 255), qRgb(50, 205, 50), qRgb(255, 0, 0), qRgb(0, 0, 255)};
         Subroutins units;
-        CountingBusyPointer busy;
-        RenderContext context{&units, &busy, {}, RenderForPrinter};
+        RenderContext context{&units, {}, RenderForPrinter};
         int index = 0;
         for (int n = 0; n < 4; ++n) {
             QImage page = blankA4(600);
@@ -559,8 +550,6 @@ private slots:
             // The cross and its two 100 mm rulers, nothing else.
             QCOMPARE(ink, QRect(QPoint(508, 824), QPoint(3344, 3660)));
         }
-        QCOMPARE(busy.busy, 4);
-        QCOMPARE(busy.normal, 4);
         // An index outside the cycle keeps the pen colour and starts the cycle again.
         index = 7;
         QImage page = blankA4(96);
@@ -572,24 +561,19 @@ private slots:
         QCOMPARE(index, 2);
     }
 
-    void busyPointerAndUnreadableBackground()
+    void unreadableBackground()
     {
         SheetBook book = freshBook();
         book.sheets[1].backgroundImageFile = "/nonexistent/picture.jpg";
         Subroutins units;
-        CountingBusyPointer busy;
-        RenderContext context{&units, &busy, {}, RenderForPrinter};
+        RenderContext context{&units, {}, RenderForPrinter};
         SheetSource source{&book, 1, 6, QImage()};
         QImage page = blankA4(96);
         QPainter painter(&page);
         // A sheet picture that is not a bitmap yet is read from the file, and the failure stops the drawing.
         QVERIFY(!renderSheet(painter, 96, Qt::gray, source, context).isEmpty());
-        QCOMPARE(busy.busy, 1);
-        QCOMPARE(busy.normal, 1);
         source.sheetPicture = solidPicture(PictureColour);
         QVERIFY(renderSheet(painter, 96, Qt::gray, source, context).isEmpty());
-        QCOMPARE(busy.busy, 2);
-        QCOMPARE(busy.normal, 2);
         painter.end();
         QCOMPARE(pixel(page, 163, 160), rgb(PictureColour));
     }
