@@ -8,6 +8,8 @@
 
 #include <cups/cups.h>
 
+#include <cerrno>
+
 namespace cs {
 namespace {
 
@@ -72,9 +74,11 @@ QueueGeometry readGeometry(cups_dest_t* dest)
     return geometry;
 }
 
+// The temporary folder for the user: empty where $TMPDIR names none that exists.
 QString spoolFolder()
 {
-    return QDir::toNativeSeparators(QDir::tempPath());
+    const QString folder = QDir::tempPath();
+    return QDir::toNativeSeparators(folder.isEmpty() ? qEnvironmentVariable("TMPDIR") : folder);
 }
 
 QString spoolWriteFailure()
@@ -98,7 +102,7 @@ protected:
         const qint64 written = QTemporaryFile::writeData(data, size);
         if (written != size && !failed_) {
             failed_ = true;
-            qWarning("print spool: %s", qPrintable(errorString()));
+            qWarning("print spool: %s", qPrintable(qt_error_string(errno)));
         }
         return written;
     }
@@ -123,9 +127,10 @@ void PdfSpool::discard()
 QPdfWriter* PdfSpool::start(const QString& title, int dpi, const QPageLayout& layout, QString* error)
 {
     discard();
-    auto file = std::make_unique<File>(QDir::tempPath() + QStringLiteral("/cardscriber-XXXXXX.pdf"));
-    if (!file->open()) {
-        qWarning("print spool: %s", qPrintable(file->errorString()));
+    const QString folder = QDir::tempPath();
+    auto file = std::make_unique<File>(folder + QStringLiteral("/cardscriber-XXXXXX.pdf"));
+    if (folder.isEmpty() || !file->open()) {
+        qWarning("print spool: %s", folder.isEmpty() ? "no temporary folder" : qPrintable(file->errorString()));
         if (error)
             *error = QStringLiteral("印刷データの一時ファイルを一時フォルダ %1 に作れません。").arg(spoolFolder());
         return nullptr;
