@@ -1,10 +1,14 @@
 #include "cupsdevice.h"
 
+#include <QDir>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPdfWriter>
+#include <QTemporaryFile>
 
 #include <cups/cups.h>
+
+#include <cerrno>
 
 namespace cs {
 namespace {
@@ -70,7 +74,104 @@ QueueGeometry readGeometry(cups_dest_t* dest)
     return geometry;
 }
 
+// The temporary folder for the user: empty where $TMPDIR names none that exists.
+QString spoolFolder()
+{
+    const QString folder = QDir::tempPath();
+    return QDir::toNativeSeparators(folder.isEmpty() ? qEnvironmentVariable("TMPDIR") : folder);
+}
+
+QString spoolWriteFailure()
+{
+    return QStringLiteral("印刷データを一時フォルダ %1 に書き込めません。ディスクの空き容量を確かめてください。")
+        .arg(spoolFolder());
+}
+
 } // namespace
+
+// The spool file remembers a write that failed: the file clears its error at the next write,
+// which may well succeed into its buffer, and the page would be lost without a word.
+class PdfSpool::File : public QTemporaryFile {
+public:
+    using QTemporaryFile::QTemporaryFile;
+    bool failed() const { return failed_; }
+
+protected:
+    qint64 writeData(const char* data, qint64 size) override
+    {
+        const qint64 written = QTemporaryFile::writeData(data, size);
+        if (written != size && !failed_) {
+            failed_ = true;
+            qWarning("print spool: %s", qPrintable(qt_error_string(errno)));
+        }
+        return written;
+    }
+
+private:
+    bool failed_ = false;
+};
+
+PdfSpool::PdfSpool() = default;
+
+PdfSpool::~PdfSpool()
+{
+    discard();
+}
+
+void PdfSpool::discard()
+{
+    writer_.reset();
+    file_.reset();
+}
+
+QPdfWriter* PdfSpool::start(const QString& title, int dpi, const QPageLayout& layout, QString* error)
+{
+    discard();
+    const QString folder = QDir::tempPath();
+    auto file = std::make_unique<File>(folder + QStringLiteral("/cardscriber-XXXXXX.pdf"));
+    if (folder.isEmpty() || !file->open()) {
+        qWarning("print spool: %s", folder.isEmpty() ? "no temporary folder" : qPrintable(file->errorString()));
+        if (error)
+            *error = QStringLiteral("印刷データの一時ファイルを一時フォルダ %1 に作れません。").arg(spoolFolder());
+        return nullptr;
+    }
+    // The open file is all the job needs; without a name it goes with the last handle.
+    QFile::remove(file->fileName());
+    file->setAutoRemove(false);
+    file_ = std::move(file);
+    writer_ = std::make_unique<QPdfWriter>(file_.get());
+    writer_->setCreator(title);
+    writer_->setTitle(title);
+    writer_->setResolution(dpi);
+    writer_->setPageLayout(layout);
+    return writer_.get();
+}
+
+bool PdfSpool::intact(QString* error) const
+{
+    if (file_ && !file_->failed())
+        return true;
+    if (error)
+        *error = spoolWriteFailure();
+    return false;
+}
+
+QIODevice* PdfSpool::finish(QString* error)
+{
+    writer_.reset();
+    if (!file_)
+        return nullptr;
+    const bool flushed = file_->flush();
+    if (!flushed)
+        qWarning("print spool: %s", qPrintable(file_->errorString()));
+    if (!flushed || file_->failed() || !file_->seek(0)) {
+        if (error)
+            *error = spoolWriteFailure();
+        discard();
+        return nullptr;
+    }
+    return file_.get();
+}
 
 bool listPrintQueues(QList<PrintQueue>& queues, QString* error)
 {
@@ -139,30 +240,18 @@ QPaintDevice* CupsDevice::beginJob(const QString& title, QString* error)
     aborted_ = false;
     // The PDF page is the whole sheet of paper; its paint origin is put where the printer's
     // printable area begins, which is where the drawing expects its origin.
-    return &startPdfJob(buffer_, writer_, title, geometry_.dpi,
+    return spool_.start(title, geometry_.dpi,
                         QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
                                     QMarginsF(geometry_.marginsMm.left(), geometry_.marginsMm.top(), 0, 0),
-                                    QPageLayout::Millimeter));
-}
-
-QPdfWriter& startPdfJob(QBuffer& buffer, std::unique_ptr<QPdfWriter>& writer, const QString& title, int dpi,
-                        const QPageLayout& layout)
-{
-    writer.reset();
-    buffer.close();
-    buffer.setData(QByteArray());
-    buffer.open(QIODevice::WriteOnly);
-    writer = std::make_unique<QPdfWriter>(&buffer);
-    writer->setCreator(title);
-    writer->setTitle(title);
-    writer->setResolution(dpi);
-    writer->setPageLayout(layout);
-    return *writer;
+                                    QPageLayout::Millimeter),
+                        error);
 }
 
 bool CupsDevice::newPage(QString* error)
 {
-    if (writer_ && writer_->newPage())
+    if (!spool_.intact(error))
+        return false;
+    if (spool_.writer() && spool_.writer()->newPage())
         return true;
     if (error)
         *error = QStringLiteral("印刷データの次のページを始められません。");
@@ -176,16 +265,17 @@ void CupsDevice::abortJob()
 
 bool CupsDevice::endJob(QString* error)
 {
-    writer_.reset();
-    buffer_.close();
-    const QByteArray pdf = buffer_.data();
-    buffer_.setData(QByteArray());
-    if (aborted_)
+    if (aborted_) {
+        spool_.discard();
         return true;
-    return submit(pdf, error);
+    }
+    QIODevice* pdf = spool_.finish(error);
+    const bool submitted = pdf && submit(*pdf, error);
+    spool_.discard();
+    return submitted;
 }
 
-bool CupsDevice::submit(const QByteArray& pdf, QString* error)
+bool CupsDevice::submit(QIODevice& pdf, QString* error)
 {
     // The page is already the size of the paper: no filter may scale it.
     const int job = submitPdfJob(name_, title_, pdf,
@@ -234,7 +324,7 @@ QString cupsFailureReason()
     }
 }
 
-int submitPdfJob(const QString& queue, const QString& title, const QByteArray& pdf, const JobOptions& jobOptions,
+int submitPdfJob(const QString& queue, const QString& title, QIODevice& pdf, const JobOptions& jobOptions,
                  QString* error)
 {
     const QByteArray name = queue.toUtf8();
@@ -263,12 +353,28 @@ int submitPdfJob(const QString& queue, const QString& title, const QByteArray& p
         cupsCancelJob2(CUPS_HTTP_DEFAULT, name.constData(), job, 0);
         return 0;
     }
-    if (cupsWriteRequestData(CUPS_HTTP_DEFAULT, pdf.constData(), static_cast<size_t>(pdf.size()))
-        != HTTP_STATUS_CONTINUE) {
-        refuse("cupsWriteRequestData");
+    const auto withdraw = [&] {
         cupsFinishDocument(CUPS_HTTP_DEFAULT, name.constData());
         cupsCancelJob2(CUPS_HTTP_DEFAULT, name.constData(), job, 0);
         return 0;
+    };
+    constexpr qint64 PieceSize = 64 * 1024;
+    QByteArray piece(PieceSize, Qt::Uninitialized);
+    for (;;) {
+        const qint64 read = pdf.read(piece.data(), PieceSize);
+        if (read < 0) {
+            qWarning("print spool: %s", qPrintable(pdf.errorString()));
+            if (error)
+                *error = QStringLiteral("印刷データを一時フォルダ %1 から読み込めません。").arg(spoolFolder());
+            return withdraw();
+        }
+        if (read == 0)
+            break;
+        if (cupsWriteRequestData(CUPS_HTTP_DEFAULT, piece.constData(), static_cast<size_t>(read))
+            != HTTP_STATUS_CONTINUE) {
+            refuse("cupsWriteRequestData");
+            return withdraw();
+        }
     }
     if (cupsFinishDocument(CUPS_HTTP_DEFAULT, name.constData()) > IPP_STATUS_OK_EVENTS_COMPLETE) {
         refuse("cupsFinishDocument");

@@ -4,13 +4,13 @@
 
 #include "desktop/printdevice.h"
 
-#include <QBuffer>
 #include <QList>
 #include <QMarginsF>
 #include <QString>
 #include <memory>
 #include <utility>
 
+class QIODevice;
 class QPageLayout;
 class QPdfWriter;
 
@@ -29,14 +29,39 @@ bool listPrintQueues(QList<PrintQueue>& queues, QString* error);
 // Options of a job as CUPS names them ("copies", "media", a driver's own option...).
 using JobOptions = QList<std::pair<QByteArray, QByteArray>>;
 
-// Empties the buffer and starts a PDF job in it, titled and laid out as given; the writer is the
-// page the job is drawn on until it is reset.
-QPdfWriter& startPdfJob(QBuffer& buffer, std::unique_ptr<QPdfWriter>& writer, const QString& title, int dpi,
-                        const QPageLayout& layout);
+// A job's PDF on its way to the scheduler. The pages go into a file in the temporary folder as
+// they are drawn, so a job of many sheets with large pictures takes no more memory than one sheet,
+// and nothing reaches the scheduler before the last page is drawn. The file has no name in the
+// folder while it is written, so not even a crash leaves it behind.
+class PdfSpool {
+public:
+    PdfSpool();
+    ~PdfSpool();
+    PdfSpool(const PdfSpool&) = delete;
+    PdfSpool& operator=(const PdfSpool&) = delete;
 
-// Hands a PDF to a CUPS queue as one job. The job number, or 0 with *error naming the printer and
-// why it refused (in Japanese; the scheduler's own words go to standard error).
-int submitPdfJob(const QString& queue, const QString& title, const QByteArray& pdf, const JobOptions& options,
+    // Drops the previous job and starts a PDF in a fresh file, titled and laid out as given; the
+    // writer is the page the job is drawn on. nullptr with *error when no file can be made.
+    QPdfWriter* start(const QString& title, int dpi, const QPageLayout& layout, QString* error);
+    QPdfWriter* writer() const { return writer_.get(); }
+    // Whether everything drawn so far reached the file; false with *error when not (a full disk).
+    bool intact(QString* error) const;
+    // Ends the PDF. The whole of it to read from its start, or nullptr with *error when it could
+    // not be written whole.
+    QIODevice* finish(QString* error);
+    // Frees the file and what it holds on the disk.
+    void discard();
+
+private:
+    class File;
+    std::unique_ptr<File> file_;
+    std::unique_ptr<QPdfWriter> writer_;
+};
+
+// Hands a PDF to a CUPS queue as one job, read from where the device stands in pieces, so that a
+// large job needs no more memory than a piece. The job number, or 0 with *error naming the printer
+// and why it refused (in Japanese; the scheduler's own words go to standard error).
+int submitPdfJob(const QString& queue, const QString& title, QIODevice& pdf, const JobOptions& options,
                  QString* error);
 
 // Why the last request to the print service failed, in words for the user.
@@ -74,7 +99,7 @@ public:
     void setJobCopies(int copies) override { copies_ = copies; }
 
 private:
-    bool submit(const QByteArray& pdf, QString* error);
+    bool submit(QIODevice& pdf, QString* error);
 
     QString requested_;
     QString name_;
@@ -82,8 +107,7 @@ private:
     QueueGeometry geometry_;
     int copies_ = 1;
     bool aborted_ = false;
-    QBuffer buffer_;
-    std::unique_ptr<QPdfWriter> writer_;
+    PdfSpool spool_;
     QList<int> jobIds_;
 };
 

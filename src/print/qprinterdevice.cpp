@@ -52,12 +52,14 @@ QPaintDevice* QPrinterDevice::beginJob(const QString& title, QString* error)
     if (!toQueue_)
         return &printer_;
     // The same page as the printer's own: its paper, margins and resolution.
-    return &startPdfJob(buffer_, writer_, title, printer_.resolution(), printer_.pageLayout());
+    return spool_.start(title, printer_.resolution(), printer_.pageLayout(), error);
 }
 
 bool QPrinterDevice::newPage(QString* error)
 {
-    const bool started = toQueue_ ? writer_ && writer_->newPage() : printer_.newPage();
+    if (toQueue_ && !spool_.intact(error))
+        return false;
+    const bool started = toQueue_ ? spool_.writer() && spool_.writer()->newPage() : printer_.newPage();
     if (!started && error)
         *error = QStringLiteral("印刷データの次のページを始められません。");
     return started;
@@ -100,15 +102,17 @@ bool QPrinterDevice::endJob(QString* error)
         }
         return true;
     }
-    writer_.reset();
-    buffer_.close();
-    const QByteArray pdf = buffer_.data();
-    buffer_.setData(QByteArray());
-    if (aborted_)
+    if (aborted_) {
+        spool_.discard();
         return true;
+    }
+    QIODevice* pdf = spool_.finish(error);
+    if (!pdf)
+        return false;
     // A printer name may carry an instance ("queue/instance"); the queue takes the job.
     const QString queue = printer_.printerName().section(QLatin1Char('/'), 0, 0);
-    const int job = submitPdfJob(queue, title_, pdf, jobOptions(), error);
+    const int job = submitPdfJob(queue, title_, *pdf, jobOptions(), error);
+    spool_.discard();
     if (job <= 0)
         return false;
     jobIds_.append(job);

@@ -6,11 +6,8 @@
 #include "cupsdevice.h"
 #include "desktop/printdevice.h"
 
-#include <QBuffer>
 #include <QList>
-#include <memory>
 
-class QPdfWriter;
 class QPrinter;
 
 namespace cs {
@@ -42,8 +39,7 @@ private:
     QString title_;
     bool toQueue_ = false;
     bool aborted_ = false;
-    QBuffer buffer_;
-    std::unique_ptr<QPdfWriter> writer_;
+    PdfSpool spool_;
     QList<int> jobIds_;
 };
 

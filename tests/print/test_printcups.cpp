@@ -18,8 +18,12 @@
 #include <QImageReader>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <csignal>
+#include <sys/resource.h>
 
 using namespace cs;
 using namespace printtest;
@@ -396,6 +400,135 @@ private slots:
             added.removeAll(id);
         QCOMPARE(added, device.jobIds());
         const QString pdf = queue_.waitForPdf(added.first());
+        QVERIFY2(!pdf.isEmpty(), "the job did not complete into a PDF");
+        QCOMPARE(pageCount(pdf), 2);
+        QVERIFY2(misplaced(rasterise(pdf, 1), 0, 0).isEmpty(), qPrintable(misplaced(rasterise(pdf, 1), 0, 0)));
+    }
+
+    // The pages of a job wait in a file of the temporary folder until the last one is drawn: a
+    // folder that takes no file, or a disk that fills up, is told in Japanese and hands nothing over.
+    void aSpoolThatCannotBeWrittenSubmitsNothing_data()
+    {
+        QTest::addColumn<bool>("commandLine");
+        QTest::addColumn<QString>("fault");
+        for (const bool commandLine : {true, false}) {
+            const char* device = commandLine ? "command line" : "the program's printer";
+            for (const char* fault : {"no such folder", "a folder that takes no file", "disk full"})
+                QTest::addRow("%s, %s", device, fault) << commandLine << QString::fromLatin1(fault);
+        }
+    }
+
+    void aSpoolThatCannotBeWrittenSubmitsNothing()
+    {
+        QFETCH(bool, commandLine);
+        QFETCH(QString, fault);
+        QTemporaryDir spool;
+        QString folder = spool.path();
+        if (fault == QStringLiteral("no such folder"))
+            folder = spool.filePath(QStringLiteral("missing"));
+        else if (fault == QStringLiteral("a folder that takes no file"))
+            folder = QStringLiteral("/proc");  // not even root makes a file there
+        const QByteArray oldTmp = qgetenv("TMPDIR");
+        const auto restoreTmp = qScopeGuard([&] { qputenv("TMPDIR", oldTmp); });
+        qputenv("TMPDIR", QFile::encodeName(folder));
+        rlimit oldLimit{};
+        QCOMPARE(getrlimit(RLIMIT_FSIZE, &oldLimit), 0);
+        const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+        const auto restore = [&] {
+            setrlimit(RLIMIT_FSIZE, &oldLimit);
+            std::signal(SIGXFSZ, oldSignal);
+        };
+        auto restoreLimit = qScopeGuard(restore);
+        if (fault == QStringLiteral("disk full")) {
+            // Files of this process end at 4 KiB, far less than a page.
+            rlimit small = oldLimit;
+            small.rlim_cur = 4096;
+            QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+        }
+
+        const QList<int> before = queue_.jobs();
+        SheetJob job;
+        job.sheets = {2, 3};
+        job.source = [this](int sheet) { return printedSheet(book_, sheet, dir_.path()); };
+        PrintOutcome outcome;
+        QList<int> given;
+        if (commandLine) {
+            CupsDevice device(queue_.name());
+            outcome = printSheetsJob(device, job, nullptr);
+            given = device.jobIds();
+        } else {
+            QPrinter printer(QPrinter::HighResolution);
+            printer.setPrinterName(queue_.name());
+            QVERIFY(printer.isValid());
+            QPrinterDevice::prepareA4Portrait(printer);
+            QPrinterDevice device(printer);
+            outcome = printSheetsJob(device, job, nullptr);
+            given = device.jobIds();
+        }
+        restore();
+        restoreLimit.dismiss();
+        QVERIFY(!outcome.ok);
+        QCOMPARE(outcome.failure, PrintFailure::Device);
+        const QString expected = fault == QStringLiteral("disk full")
+                                     ? QStringLiteral("印刷データを一時フォルダ %1 に書き込めません。ディスクの空き容量を確かめてください。")
+                                     : QStringLiteral("印刷データの一時ファイルを一時フォルダ %1 に作れません。");
+        QCOMPARE(outcome.error, expected.arg(folder));
+        QVERIFY(given.isEmpty());
+        QCOMPARE(queue_.jobs(), before);
+        QCOMPARE(QDir(spool.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+    }
+
+    // No file of a job stays in the temporary folder, printed or cancelled; not even while the
+    // job is drawn, so a crash leaves none either.
+    void aJobLeavesNoFileInTheTemporaryFolder_data()
+    {
+        QTest::addColumn<bool>("commandLine");
+        QTest::newRow("command line") << true;
+        QTest::newRow("the program's printer") << false;
+    }
+
+    void aJobLeavesNoFileInTheTemporaryFolder()
+    {
+        QFETCH(bool, commandLine);
+        QTemporaryDir spool;
+        const QByteArray oldTmp = qgetenv("TMPDIR");
+        const auto restoreTmp = qScopeGuard([&] { qputenv("TMPDIR", oldTmp); });
+        qputenv("TMPDIR", QFile::encodeName(spool.path()));
+        const auto leftOver = [&] {
+            return QDir(spool.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+        };
+        SheetJob job;
+        job.sheets = {2, 3};
+        job.source = [this](int sheet) { return printedSheet(book_, sheet, dir_.path()); };
+        QStringList seenWhileDrawing;
+        int cancelAt = -1;
+        const PageStep step = [&](int page) {
+            seenWhileDrawing += leftOver();
+            return page != cancelAt;
+        };
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setPrinterName(queue_.name());
+        QVERIFY(printer.isValid());
+        QPrinterDevice::prepareA4Portrait(printer);
+        QPrinterDevice programDevice(printer);
+        CupsDevice cliDevice(queue_.name());
+        PrintDevice& device = commandLine ? static_cast<PrintDevice&>(cliDevice) : programDevice;
+        const auto jobIds = [&] { return commandLine ? cliDevice.jobIds() : programDevice.jobIds(); };
+        const QList<int> before = queue_.jobs();
+
+        cancelAt = 1;
+        const PrintOutcome cancelled = printSheetsJob(device, job, nullptr, step);
+        QCOMPARE(cancelled.failure, PrintFailure::Cancelled);
+        QCOMPARE(leftOver(), QStringList());
+        QCOMPARE(queue_.jobs(), before);
+
+        cancelAt = -1;
+        const PrintOutcome printed = printSheetsJob(device, job, nullptr, step);
+        QVERIFY2(printed.ok, qPrintable(printed.error));
+        QCOMPARE(leftOver(), QStringList());
+        QCOMPARE(seenWhileDrawing, QStringList());
+        QCOMPARE(jobIds().size(), 1);
+        const QString pdf = queue_.waitForPdf(jobIds().first());
         QVERIFY2(!pdf.isEmpty(), "the job did not complete into a PDF");
         QCOMPARE(pageCount(pdf), 2);
         QVERIFY2(misplaced(rasterise(pdf, 1), 0, 0).isEmpty(), qPrintable(misplaced(rasterise(pdf, 1), 0, 0)));
