@@ -12,7 +12,10 @@ EditorSession::EditorSession(const Desktop& desktop, QObject* parent) : QObject(
 {
     // Every command that writes the book says so; New, Open and Save say when it equals a file.
     connect(this, &EditorSession::bookChanged, this, [this] { setUnsaved(true); });
-    connect(this, &EditorSession::bookClean, this, [this] { setUnsaved(false); });
+    connect(this, &EditorSession::bookClean, this, [this] {
+        savedBook_ = doc_.book;
+        setUnsaved(false);
+    });
 }
 
 EditorSession::~EditorSession() = default;
@@ -22,6 +25,7 @@ void EditorSession::start()
     doc_.state.currentFixedLabel = 7;
     resetBook(doc_.book, doc_.state);
     clipboard_.reset();
+    savedBook_ = doc_.book;
     emit availabilityChanged(clipboard_.availability());
     showWholeSheet();
 }
@@ -229,6 +233,15 @@ void EditorSession::setUnsaved(bool unsaved)
     emit windowCaptionChanged(windowCaption());
 }
 
+void EditorSession::noticeSavedStateReached()
+{
+    // Compared only here: every other command that writes the book leaves it unsaved, and a
+    // step back may undo changes the history never held (a sheet name, a picture), which only
+    // the book itself can tell.
+    if (unsaved_ && savedBook_ && doc_.book == *savedBook_)
+        emit bookClean();
+}
+
 QString EditorSession::caption() const
 {
     return FileCommands::markedCaption(title_, files_.bookFile(), false);
@@ -288,9 +301,18 @@ void EditorSession::saveBook() { files_.saveSheetBook(); }
 void EditorSession::restoreBook(SheetBook book, const QString& originalPath)
 {
     files_.adoptBook(std::move(book), originalPath);
+    savedBook_.reset();
 }
-void EditorSession::undo() { clipboard_.undo(); }
-void EditorSession::redo() { clipboard_.redo(); }
+void EditorSession::undo()
+{
+    clipboard_.undo();
+    noticeSavedStateReached();
+}
+void EditorSession::redo()
+{
+    clipboard_.redo();
+    noticeSavedStateReached();
+}
 void EditorSession::deselect() { clipboard_.clearClipboard(); }
 void EditorSession::copyFormat() { clipboard_.copyFormat(); }
 void EditorSession::pasteFormat() { clipboard_.pasteFormat(); }

@@ -156,7 +156,8 @@ public:
 signals:
     // Any command wrote the book: what Save would write may differ now.
     void bookChanged();
-    // New, Open or Save left the book equal to a file or to the fresh book.
+    // New, Open or Save left the book equal to a file or to the fresh book, or Undo and Redo
+    // stepped back to what they left.
     void bookClean();
 
     // Sheet number, name, placement and the phone type buttons of the current sheet.
@@ -204,6 +205,8 @@ private:
     void bookFileUsed(const QString& path) override;
     void editAvailabilityChanged(const EditAvailability& available) override { emit availabilityChanged(available); }
     void setUnsaved(bool unsaved);
+    // After Undo or Redo: a book stepped back to what was last saved has nothing unsaved.
+    void noticeSavedStateReached();
 
     Desktop desktop_;
     EditorDocument doc_;
@@ -213,6 +216,8 @@ private:
     QString title_;
     QString listPath_;  // the CSV file last read or written
     bool unsaved_ = false;
+    // The book as New, Open or Save left it; none for restored work, which no file holds.
+    std::optional<SheetBook> savedBook_;
     QString recentFolder_;  // where the recent books are kept; empty: in memory only
     QStringList recent_;
     QImage picture_;

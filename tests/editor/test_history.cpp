@@ -99,6 +99,8 @@ private slots:
     void availabilityFollowsTheHistory();
     void newAndOpenEmptyTheHistoryAndSaveKeepsIt();
     void aCancelledNewKeepsTheHistory();
+    void steppingBackToTheSavedBookLeavesNothingUnsaved_data();
+    void steppingBackToTheSavedBookLeavesNothingUnsaved();
 };
 
 void TestHistory::everyKindBackAndForth_data()
@@ -286,8 +288,8 @@ void TestHistory::newAndOpenEmptyTheHistoryAndSaveKeepsIt()
 
     f.session.toggleBold();
     f.session.undo();
-    // The book went through a change since it was read: New asks about it, and the changes are given up.
-    f.desktop.expect(K::ConfirmYesNoCancel, QStringLiteral("変更が保存されていません。保存しますか？"), Answer::No);
+    // Undo took the book back to the file as read: New has nothing unsaved to ask about.
+    f.desktop.expect(K::ConfirmOkCancel, QStringLiteral("新規作成しますか？"), Answer::Ok);
     f.session.newBook();
     QCOMPARE(f.history().undoSteps() + f.history().redoSteps(), std::size_t(0));
     QVERIFY(!f.available().undo && !f.available().redo);
@@ -303,6 +305,65 @@ void TestHistory::aCancelledNewKeepsTheHistory()
     QVERIFY(f.available().undo);
     f.session.undo();
     QCOMPARE(f.session.selectedKey().fontStyle, FontStyle::Plain);
+    VERIFY_DESKTOP(f.desktop);
+}
+
+void TestHistory::steppingBackToTheSavedBookLeavesNothingUnsaved_data()
+{
+    // Commands, and after each whether the book has unsaved changes ('1') or not ('0').
+    QTest::addColumn<QString>("commands");
+    QTest::addColumn<QString>("unsaved");
+    QTest::newRow("one step back and forth") << "save,bold,undo,redo,undo" << "01010";
+    QTest::newRow("several steps") << "save,bold,alignLeft,text,undo,undo,undo" << "0111110";
+    QTest::newRow("redo up to the save") << "bold,save,undo,redo" << "1010";
+    QTest::newRow("a whole-book step") << "save,sheetList,undo" << "010";
+    QTest::newRow("paste that wrote nothing, then a change") << "save,copy,paste,bold,undo" << "00010";
+    // A sheet name is no step of the history: stepping back over the bold keeps it unsaved.
+    QTest::newRow("sheet name beside the steps") << "save,name,bold,undo,undo" << "01111";
+    QTest::newRow("sheet name typed back") << "save,name,bold,unname,undo" << "01110";
+    QTest::newRow("a step past the save dropped") << "save,bold,undo,alignLeft,undo" << "01010";
+    // Restored work is held by no file: however far back, it stays unsaved.
+    QTest::newRow("restored work") << "restore,bold,undo" << "111";
+}
+
+void TestHistory::steppingBackToTheSavedBookLeavesNothingUnsaved()
+{
+    QFETCH(QString, commands);
+    QFETCH(QString, unsaved);
+    Fixture f;
+    QSignalSpy clean(&f.session, &EditorSession::bookClean);
+    const QStringList list = commands.split(u',');
+    QCOMPARE(list.size(), unsaved.size());
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        const QString& command = list[i];
+        if (command == "save") {
+            f.desktop.expectFile(K::SaveFile, f.path("book.tmr"));
+            if (QFileInfo::exists(f.path("book.tmr")))
+                f.desktop.expect(K::ConfirmOkCancel, QStringLiteral("既にファイルが存在します。上書きしますか？"), Answer::Ok);
+            f.desktop.expect(K::Information, QStringLiteral("保存が終了しました。"));
+            f.session.saveBook();
+        } else if (command == "undo") {
+            f.session.undo();
+        } else if (command == "redo") {
+            f.session.redo();
+        } else if (command == "name") {
+            f.session.storeSheetName(QStringLiteral("営業"));
+        } else if (command == "unname") {
+            f.session.storeSheetName(QString());
+        } else if (command == "restore") {
+            SheetBook restored = f.doc.book;
+            restored.sheets[3].name = "kept";
+            f.session.restoreBook(restored, QString());
+        } else {
+            f.run(command);
+        }
+        const bool expected = unsaved[i] == u'1';
+        QVERIFY2(f.session.hasUnsavedChanges() == expected, qPrintable(QStringLiteral("after %1 (%2)").arg(command).arg(i + 1)));
+        QCOMPARE(f.session.windowCaption().contains(u'*'), expected);
+    }
+    // The recovery copy hears that nothing is left to keep.
+    if (!unsaved.endsWith(u'1'))
+        QVERIFY(!clean.isEmpty());
     VERIFY_DESKTOP(f.desktop);
 }
 
