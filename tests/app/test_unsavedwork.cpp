@@ -183,7 +183,10 @@ private slots:
         typeText(QStringLiteral("経理"));
         f.clickKey(8);
         QCOMPARE(window()->windowTitle(), Title + QStringLiteral("＜*book.tmr＞"));
+        // Undo back to the book as saved leaves nothing unsaved; Redo brings the change back.
         f.trigger(QStringLiteral("Undo1"));
+        QCOMPARE(window()->windowTitle(), Title + QStringLiteral("＜book.tmr＞"));
+        f.trigger(QStringLiteral("Redo1"));
         QCOMPARE(window()->windowTitle(), Title + QStringLiteral("＜*book.tmr＞"));
         f.desktop->expect(K::ConfirmYesNoCancel, Unsaved, Answer::No).expectFile(K::OpenFile, file("book.tmr"));
         f.desktop->expect(K::Information, Loaded);

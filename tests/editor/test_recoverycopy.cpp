@@ -83,8 +83,11 @@ void TestRecoveryCopy::aCommandThatWritesTheBookIsCopiedAfterTheDelay_data()
         s.copyFormat();
         s.selectKey(9);
     }) << Script([](EditorSession& s) { s.pasteFormat(); });
-    // The copy holds the typed text when Undo takes it back.
-    QTest::newRow("undo") << Script([](EditorSession& s) { s.commitKeyText(KeyLines{"abc", ""}); })
+    // The copy follows Undo back to the text typed before.
+    QTest::newRow("undo") << Script([](EditorSession& s) {
+        s.commitKeyText(KeyLines{"abc", ""});
+        s.commitKeyText(KeyLines{"def", ""});
+    })
                           << Script([](EditorSession& s) { s.undo(); });
 }
 
@@ -160,6 +163,9 @@ void TestRecoveryCopy::aBookEqualToAFileOrFreshRemovesTheCopy_data()
     QTest::newRow("open of a missing file") << "open missing" << false;
     QTest::newRow("save") << "save" << true;
     QTest::newRow("save cancelled") << "save cancelled" << false;
+    // Undo of the typing leaves the sheet name: still work to keep.
+    QTest::newRow("undo, the name left") << "undo" << false;
+    QTest::newRow("undo back to the fresh book") << "unname, undo" << true;
 }
 
 void TestRecoveryCopy::aBookEqualToAFileOrFreshRemovesTheCopy()
@@ -189,6 +195,11 @@ void TestRecoveryCopy::aBookEqualToAFileOrFreshRemovesTheCopy()
         f.desktop.expect(K::ConfirmYesNoCancel, UnsavedQuestion, Answer::No);
         f.desktop.expectFile(K::OpenFile, f.path("none.tmr")).expect(K::Error, "ファイルが存在しません。");
         f.session.openBook();
+    } else if (command == "undo") {
+        f.session.undo();
+    } else if (command == "unname, undo") {
+        f.session.storeSheetName(QString());
+        f.session.undo();
     } else if (command == "save") {
         f.desktop.expectFile(K::SaveFile, f.path("b.tmr")).expect(K::Information, "保存が終了しました。");
         f.session.saveBook();
