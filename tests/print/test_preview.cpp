@@ -17,7 +17,7 @@ namespace {
 
 QImage paintBoxOnScreen(const Fixture& f)
 {
-    return f.panel2()->grab(f.paintBox()->geometry()).toImage();
+    return f.paper()->grab(f.paintBox()->geometry()).toImage();
 }
 
 // What the window shows of the paint box now, without painting it again: the part of it that
@@ -65,7 +65,7 @@ void TestPreview::controlsAndTexts()
     QCOMPARE(f.button("btnBasePrint")->text(), QStringLiteral("基準点の印刷"));
     QCOMPARE(f.button("btnClose")->text(), QStringLiteral("閉じる(&C)"));
     QCOMPARE(p.findChild<QWidget*>(QStringLiteral("Panel1"))->height(), 41);
-    QCOMPARE(f.panel2()->pos(), QPoint(8, 8));
+    QCOMPARE(f.paper()->pos(), QPoint(8, 8));
     f.button("btnClose")->click();
     QVERIFY(!p.isVisible());
     VERIFY_DESKTOP(f.desktop);
@@ -110,7 +110,7 @@ void TestPreview::everyShowingAndActivationIsAt100()
     TfrmPreview& p = f.show();
     QTest::mouseClick(f.zoomIn(), Qt::LeftButton);
     QCOMPARE(p.previewZoom(), 125);
-    const QSize at125 = f.panel2()->size();
+    const QSize at125 = f.paper()->size();
 
     // Another window of the program takes the activation, and the preview gets it back.
     QWidget other;
@@ -122,7 +122,7 @@ void TestPreview::everyShowingAndActivationIsAt100()
     QVERIFY(QTest::qWaitForWindowActive(&p));
     QCOMPARE(p.previewZoom(), 100);
     QCOMPARE(f.label(), QStringLiteral("x100%"));
-    QVERIFY(f.panel2()->width() < at125.width());
+    QVERIFY(f.paper()->width() < at125.width());
 
     // Closed and opened again: 100 %, and the page laid out anew.
     QTest::mouseClick(f.zoomOut(), Qt::LeftButton);
@@ -157,9 +157,9 @@ void TestPreview::pageLayout()
         QTest::mouseClick(f.zoomIn(), Qt::LeftButton);
     while (p.previewZoom() > zoom)
         QTest::mouseClick(f.zoomOut(), Qt::LeftButton);
-    QCOMPARE(f.panel2()->size(), paper);
+    QCOMPARE(f.paper()->size(), paper);
     QCOMPARE(f.paintBox()->geometry(), printable);
-    QCOMPARE(f.panel2()->pos(), QPoint(8, 8));
+    QCOMPARE(f.paper()->pos(), QPoint(8, 8));
     VERIFY_DESKTOP(f.desktop);
 }
 
@@ -174,7 +174,7 @@ void TestPreview::withoutAPrinterTheA4PageWithoutMargins()
     // The preview shows that page at 96 dpi (4961 x 7016 times 0.16), the printable area all of it.
     Fixture f(std::nullopt);
     f.show();
-    QCOMPARE(f.panel2()->size(), QSize(794, 1123));
+    QCOMPARE(f.paper()->size(), QSize(794, 1123));
     QCOMPARE(f.paintBox()->geometry(), QRect(QPoint(0, 0), QSize(794, 1123)));
     VERIFY_DESKTOP(f.desktop);
 }
@@ -183,7 +183,7 @@ void TestPreview::paintWhileTheLockIsHeldDrawsNothing()
 {
     Fixture f;
     TfrmPreview& p = f.show();
-    const QColor paper = f.panel2()->palette().color(QPalette::Window);
+    const QColor paper = f.paper()->palette().color(QPalette::Window);
     QVERIFY(inkPixels(paintBoxOnScreen(f), paper) > 1000);
 
     RendererLock printing(f.workDir + QStringLiteral("QjoyvBeod7.lock"));
@@ -210,7 +210,7 @@ void TestPreview::aBlankPageIsPaintedOnceTheLockIsFree()
 {
     Fixture f;
     f.show();
-    const QColor paper = f.panel2()->palette().color(QPalette::Window);
+    const QColor paper = f.paper()->palette().color(QPalette::Window);
     QTRY_VERIFY(inkPixels(paintBoxAsShown(f), paper) > 1000);
 
     RendererLock printing(f.workDir + QStringLiteral("QjoyvBeod7.lock"));

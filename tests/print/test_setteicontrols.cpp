@@ -33,20 +33,20 @@ void TestSetteiControls::keysMoveTheFocus()
 {
     Fixture f(offsetsIni(0, 0));
     TfrmSettei& d = f.open();
-    auto* button2 = d.findChild<QPushButton*>(QStringLiteral("Button2"));
-    auto* button1 = d.findChild<QPushButton*>(QStringLiteral("Button1"));
+    auto* confirm = d.findChild<QPushButton*>(QStringLiteral("Button2"));
+    auto* cancel = d.findChild<QPushButton*>(QStringLiteral("Button1"));
     d.jyogeField()->setFocus(Qt::TabFocusReason);
     QTest::keyClick(d.jyogeField(), Qt::Key_Return);
     QVERIFY(d.sayuField()->hasFocus());
     QTest::keyClick(d.sayuField(), Qt::Key_Down);
-    QVERIFY(button2->hasFocus());
+    QVERIFY(confirm->hasFocus());
     // Enter on the confirm button moves on too; it does not confirm.
-    QTest::keyClick(button2, Qt::Key_Enter);
-    QVERIFY(button1->hasFocus());
+    QTest::keyClick(confirm, Qt::Key_Enter);
+    QVERIFY(cancel->hasFocus());
     QVERIFY(d.isVisible());
-    QTest::keyClick(button1, Qt::Key_Up);
-    QVERIFY(button2->hasFocus());
-    QTest::keyClick(button2, Qt::Key_Up);
+    QTest::keyClick(cancel, Qt::Key_Up);
+    QVERIFY(confirm->hasFocus());
+    QTest::keyClick(confirm, Qt::Key_Up);
     QVERIFY(d.sayuField()->hasFocus());
     QTest::keyClick(d.sayuField(), Qt::Key_Up);
     QVERIFY(d.jyogeField()->hasFocus());
@@ -59,26 +59,26 @@ void TestSetteiControls::focusedFieldIsSkyBlueAndSelected()
 {
     Fixture f(offsetsIni(15, -8));
     TfrmSettei& d = f.open();
-    OffsetField* edit1 = d.jyogeField();
-    OffsetField* edit2 = d.sayuField();
-    const QString normal = edit2->palette().color(QPalette::Base).name();
+    OffsetField* jyoge = d.jyogeField();
+    OffsetField* sayu = d.sayuField();
+    const QString normal = sayu->palette().color(QPalette::Base).name();
     QVERIFY(normal != Sky);
-    edit1->setFocus(Qt::TabFocusReason);
-    QCOMPARE(edit1->palette().color(QPalette::Base).name(), Sky);
-    QCOMPARE(edit1->selectedText(), QStringLiteral("  -8"));
-    QTest::keyClick(edit1, Qt::Key_Tab);
-    QCOMPARE(edit1->palette().color(QPalette::Base).name(), normal);
-    QCOMPARE(edit2->palette().color(QPalette::Base).name(), Sky);
-    QCOMPARE(edit2->selectedText(), QStringLiteral("  15"));
+    jyoge->setFocus(Qt::TabFocusReason);
+    QCOMPARE(jyoge->palette().color(QPalette::Base).name(), Sky);
+    QCOMPARE(jyoge->selectedText(), QStringLiteral("  -8"));
+    QTest::keyClick(jyoge, Qt::Key_Tab);
+    QCOMPARE(jyoge->palette().color(QPalette::Base).name(), normal);
+    QCOMPARE(sayu->palette().color(QPalette::Base).name(), Sky);
+    QCOMPARE(sayu->selectedText(), QStringLiteral("  15"));
 
     // A click into a field that has the focus selects its whole text again.
-    edit2->deselect();
-    QTest::mouseClick(edit2, Qt::LeftButton, {}, QPoint(5, edit2->height() / 2));
-    QCOMPARE(edit2->selectedText(), QStringLiteral("  15"));
+    sayu->deselect();
+    QTest::mouseClick(sayu, Qt::LeftButton, {}, QPoint(5, sayu->height() / 2));
+    QCOMPARE(sayu->selectedText(), QStringLiteral("  15"));
     // A click that gives the focus does too, once the click is over.
-    QTest::mouseClick(edit1, Qt::LeftButton, {}, QPoint(5, edit1->height() / 2));
-    QTRY_COMPARE(edit1->selectedText(), QStringLiteral("  -8"));
-    QVERIFY(edit1->hasFocus());
+    QTest::mouseClick(jyoge, Qt::LeftButton, {}, QPoint(5, jyoge->height() / 2));
+    QTRY_COMPARE(jyoge->selectedText(), QStringLiteral("  -8"));
+    QVERIFY(jyoge->hasFocus());
     VERIFY_DESKTOP(f.desktop);
 }
 
@@ -86,7 +86,7 @@ void TestSetteiControls::pasteFromAClipboardWithoutText()
 {
     Fixture f(offsetsIni(15, -8));
     TfrmSettei& d = f.open();
-    OffsetField* edit1 = d.jyogeField();
+    OffsetField* jyoge = d.jyogeField();
     QClipboard* clipboard = QGuiApplication::clipboard();
 
     struct Case {
@@ -107,18 +107,18 @@ void TestSetteiControls::pasteFromAClipboardWithoutText()
     };
     for (const Case& c : cases) {
         c.fill();
-        edit1->setFocus(Qt::TabFocusReason);
-        edit1->selectAll();
-        QTest::keyClick(edit1, Qt::Key_V, Qt::ControlModifier);
-        QVERIFY2(edit1->text() == QStringLiteral("  -8"), c.name);
-        QTest::keyClick(edit1, Qt::Key_Insert, Qt::ShiftModifier);
-        QVERIFY2(edit1->text() == QStringLiteral("  -8"), c.name);
+        jyoge->setFocus(Qt::TabFocusReason);
+        jyoge->selectAll();
+        QTest::keyClick(jyoge, Qt::Key_V, Qt::ControlModifier);
+        QVERIFY2(jyoge->text() == QStringLiteral("  -8"), c.name);
+        QTest::keyClick(jyoge, Qt::Key_Insert, Qt::ShiftModifier);
+        QVERIFY2(jyoge->text() == QStringLiteral("  -8"), c.name);
     }
     // Text on the clipboard still pastes.
     clipboard->setText(QStringLiteral("25"));
-    edit1->selectAll();
-    QTest::keyClick(edit1, Qt::Key_V, Qt::ControlModifier);
-    QCOMPARE(edit1->text(), QStringLiteral("25"));
+    jyoge->selectAll();
+    QTest::keyClick(jyoge, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(jyoge->text(), QStringLiteral("25"));
     VERIFY_DESKTOP(f.desktop);
 }
 

@@ -147,7 +147,7 @@ struct Fixture {
     QToolButton* zoomIn() const { return preview->findChild<QToolButton*>(QStringLiteral("SpeedButton1")); }
     QToolButton* zoomOut() const { return preview->findChild<QToolButton*>(QStringLiteral("SpeedButton2")); }
     QString label() const { return preview->findChild<QLabel*>(QStringLiteral("Label1"))->text(); }
-    QWidget* panel2() const { return preview->findChild<QWidget*>(QStringLiteral("Panel2")); }
+    QWidget* paper() const { return preview->findChild<QWidget*>(QStringLiteral("Panel2")); }
     QWidget* paintBox() const { return preview->findChild<QWidget*>(QStringLiteral("PaintBox1")); }
     QPushButton* button(const char* name) const { return preview->findChild<QPushButton*>(QString::fromLatin1(name)); }
 
