@@ -88,8 +88,11 @@ inline QByteArray rleBmpBytes(int bits, int w, int h, const std::vector<QRgb>& p
 
 enum class JpegKind { Grey, Rgb, CmykAdobe, CmykPlain };
 
-// A uniform picture of the colour, compressed by libjpeg in the given colour model.
-inline QByteArray jpegBytes(JpegKind kind, int w, int h, QRgb colour, bool progressive = false)
+// A picture of w x h, compressed by libjpeg from lines of `components` samples in the colour space,
+// with its default settings and then whatever `choose` changes; `fill` writes the samples of line y.
+inline QByteArray compressJpeg(int w, int h, int components, J_COLOR_SPACE space,
+                               const std::function<void(jpeg_compress_struct&)>& choose,
+                               const std::function<void(int, unsigned char*)>& fill)
 {
     jpeg_compress_struct cinfo{};
     jpeg_error_mgr jerr{};
@@ -100,23 +103,45 @@ inline QByteArray jpegBytes(JpegKind kind, int w, int h, QRgb colour, bool progr
     jpeg_mem_dest(&cinfo, &buffer, &size);
     cinfo.image_width = static_cast<JDIMENSION>(w);
     cinfo.image_height = static_cast<JDIMENSION>(h);
+    cinfo.input_components = components;
+    cinfo.in_color_space = space;
+    jpeg_set_defaults(&cinfo);
+    if (choose)
+        choose(cinfo);
+    jpeg_start_compress(&cinfo, TRUE);
+    std::vector<unsigned char> row(static_cast<size_t>(w * components));
+    while (cinfo.next_scanline < cinfo.image_height) {
+        fill(static_cast<int>(cinfo.next_scanline), row.data());
+        JSAMPROW p = row.data();
+        jpeg_write_scanlines(&cinfo, &p, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    jpeg_destroy_compress(&cinfo);
+    QByteArray result(reinterpret_cast<const char*>(buffer), static_cast<qsizetype>(size));
+    free(buffer);
+    return result;
+}
+
+// A uniform picture of the colour, compressed by libjpeg in the given colour model.
+inline QByteArray jpegBytes(JpegKind kind, int w, int h, QRgb colour, bool progressive = false)
+{
     int components = 3;
+    J_COLOR_SPACE space = JCS_RGB;
     std::vector<unsigned char> pixel;
     const int r = qRed(colour), g = qGreen(colour), b = qBlue(colour);
     switch (kind) {
     case JpegKind::Grey:
         components = 1;
-        cinfo.in_color_space = JCS_GRAYSCALE;
+        space = JCS_GRAYSCALE;
         pixel = {static_cast<unsigned char>(qGray(colour))};
         break;
     case JpegKind::Rgb:
-        cinfo.in_color_space = JCS_RGB;
         pixel = {static_cast<unsigned char>(r), static_cast<unsigned char>(g), static_cast<unsigned char>(b)};
         break;
     case JpegKind::CmykAdobe:
     case JpegKind::CmykPlain: {
         components = 4;
-        cinfo.in_color_space = JCS_CMYK;
+        space = JCS_CMYK;
         const int k = 255 - std::max({r, g, b});
         auto ink = [&](int v) { return k == 255 ? 0 : (255 - v - k) * 255 / (255 - k); };
         pixel = {static_cast<unsigned char>(ink(r)), static_cast<unsigned char>(ink(g)),
@@ -128,28 +153,19 @@ inline QByteArray jpegBytes(JpegKind kind, int w, int h, QRgb colour, bool progr
         break;
     }
     }
-    cinfo.input_components = components;
-    jpeg_set_defaults(&cinfo);
-    if (components == 4) {
-        jpeg_set_colorspace(&cinfo, JCS_CMYK);
-        cinfo.write_Adobe_marker = kind == JpegKind::CmykAdobe;
-    }
-    jpeg_set_quality(&cinfo, 95, TRUE);
-    if (progressive)
-        jpeg_simple_progression(&cinfo);
-    jpeg_start_compress(&cinfo, TRUE);
-    std::vector<unsigned char> row(static_cast<size_t>(w * components));
-    for (int x = 0; x < w; ++x)
-        std::copy(pixel.begin(), pixel.end(), row.begin() + x * components);
-    while (cinfo.next_scanline < cinfo.image_height) {
-        JSAMPROW p = row.data();
-        jpeg_write_scanlines(&cinfo, &p, 1);
-    }
-    jpeg_finish_compress(&cinfo);
-    jpeg_destroy_compress(&cinfo);
-    QByteArray result(reinterpret_cast<const char*>(buffer), static_cast<qsizetype>(size));
-    free(buffer);
-    return result;
+    const auto choose = [&](jpeg_compress_struct& cinfo) {
+        if (components == 4) {
+            jpeg_set_colorspace(&cinfo, JCS_CMYK);
+            cinfo.write_Adobe_marker = kind == JpegKind::CmykAdobe;
+        }
+        jpeg_set_quality(&cinfo, 95, TRUE);
+        if (progressive)
+            jpeg_simple_progression(&cinfo);
+    };
+    return compressJpeg(w, h, components, space, choose, [&](int, unsigned char* row) {
+        for (int x = 0; x < w; ++x)
+            std::copy(pixel.begin(), pixel.end(), row + x * components);
+    });
 }
 
 // A bitmap file of any header kind. Pixels are given raw: a palette index for up to 8 bits, the
@@ -233,30 +249,10 @@ inline std::vector<QRgb> rainbow(int count)
 // the middle of the entropy data reads as a run of one bits longer than any Huffman code.
 inline QByteArray jpegWithBadCode()
 {
-    jpeg_compress_struct cinfo{};
-    jpeg_error_mgr jerr{};
-    cinfo.err = jpeg_std_error(&jerr);
-    jpeg_create_compress(&cinfo);
-    unsigned char* buffer = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&cinfo, &buffer, &size);
-    cinfo.image_width = 128;
-    cinfo.image_height = 128;
-    cinfo.input_components = 3;
-    cinfo.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&cinfo);
-    jpeg_start_compress(&cinfo, TRUE);
-    std::vector<unsigned char> row(128 * 3);
-    while (cinfo.next_scanline < cinfo.image_height) {
-        for (size_t i = 0; i < row.size(); ++i)
-            row[i] = static_cast<unsigned char>((i * 7919 + cinfo.next_scanline * 104729) % 251);
-        JSAMPROW p = row.data();
-        jpeg_write_scanlines(&cinfo, &p, 1);
-    }
-    jpeg_finish_compress(&cinfo);
-    jpeg_destroy_compress(&cinfo);
-    QByteArray bytes(reinterpret_cast<const char*>(buffer), static_cast<qsizetype>(size));
-    free(buffer);
+    QByteArray bytes = compressJpeg(128, 128, 3, JCS_RGB, nullptr, [](int y, unsigned char* row) {
+        for (size_t i = 0; i < 128 * 3; ++i)
+            row[i] = static_cast<unsigned char>((i * 7919 + size_t(y) * 104729) % 251);
+    });
     const qsizetype sos = bytes.indexOf("\xFF\xDA");
     const qsizetype scan = sos + 2 + (quint8(bytes[sos + 2]) << 8 | quint8(bytes[sos + 3]));
     const qsizetype middle = scan + (bytes.size() - 2 - scan) / 2;
