@@ -2,17 +2,13 @@
 // handed to CUPS, beside rendering the same sheet into a picture (the floor: the drawing itself).
 // The queue is $CARDSCRIBER_BENCH_PRINTER or the default one; its jobs are cancelled afterwards.
 // Without a scheduler or queue the print benchmark reports why and the ratio is not printed.
+#include "printbenchsheets.h"
+
 #include "model/sheetbook.h"
-#include "print/cupsdevice.h"
 #include "print/printjobs.h"
 #include "render/fontsubstitution.h"
-#include "render/renderer.h"
 
 #include <QGuiApplication>
-#include <QImage>
-#include <QLinearGradient>
-#include <QPainter>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -22,8 +18,6 @@
 
 namespace {
 
-constexpr int Dpi = 600;
-
 struct Fixture {
     QTemporaryDir dir;
     cs::SheetBook book;
@@ -31,27 +25,7 @@ struct Fixture {
 
     Fixture()
     {
-        // A photograph-like picture (a gradient with noise) so the JPEG and the PDF are of a real size.
-        QImage photo(6000, 4000, QImage::Format_RGB32);
-        {
-            QPainter p(&photo);
-            QLinearGradient g(0, 0, 6000, 4000);
-            g.setColorAt(0, QColor(30, 90, 160));
-            g.setColorAt(1, QColor(220, 180, 60));
-            p.fillRect(photo.rect(), g);
-        }
-        quint32 seed = 12345;
-        for (int y = 0; y < photo.height(); ++y) {
-            auto* row = reinterpret_cast<QRgb*>(photo.scanLine(y));
-            for (int x = 0; x < photo.width(); x += 3) {
-                seed = seed * 1664525u + 1013904223u;
-                const int n = int(seed >> 28) - 8;
-                const QRgb c = row[x];
-                row[x] = qRgb(qBound(0, qRed(c) + n, 255), qBound(0, qGreen(c) + n, 255), qBound(0, qBlue(c) + n, 255));
-            }
-        }
-        const QString jpeg = dir.filePath(QStringLiteral("photo.jpg"));
-        photo.save(jpeg, "JPG", 90);
+        const QString jpeg = printbench::makePhoto(dir.path());
         cs::DocumentState state;
         cs::resetBook(book, state);
         book.sheets[1].phoneType = cs::PhoneType::Buttons30;
@@ -78,14 +52,7 @@ void BM_RenderToImage(benchmark::State& state)
     Fixture& f = fixture();
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        QImage page(qRound(210.0 / 25.4 * Dpi), qRound(297.0 / 25.4 * Dpi), QImage::Format_RGB32);
-        page.fill(Qt::white);
-        QPainter painter(&page);
-        cs::Subroutins units;
-        cs::RenderContext context;
-        context.units = &units;
-        benchmark::DoNotOptimize(cs::renderSheet(painter, Dpi, QColor(0xF0, 0xF0, 0xF0), f.source, context));
-        painter.end();
+        benchmark::DoNotOptimize(printbench::renderToPicture(f.source));
         renderSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
 }
@@ -109,8 +76,7 @@ void BM_PrintToCups(benchmark::State& state)
             break;
         }
     }
-    for (int job : device.jobIds())
-        QProcess::execute(QStringLiteral("cancel"), {QStringLiteral("%1-%2").arg(device.queueName()).arg(job)});
+    printbench::cancelJobs(device);
 }
 
 BENCHMARK(BM_RenderToImage)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -3,18 +3,14 @@
 // composed from its file, as the job does), and the peak memory of each. Run with the number of
 // sheets (default 40); run with several counts to see whether the peak grows with the job.
 // The queue is $CARDSCRIBER_BENCH_PRINTER or the default one; the job is cancelled afterwards.
+#include "printbenchsheets.h"
+
 #include "model/sheetbook.h"
-#include "print/cupsdevice.h"
 #include "print/printjobs.h"
 #include "render/fontsubstitution.h"
-#include "render/renderer.h"
 
 #include <QFile>
 #include <QGuiApplication>
-#include <QImage>
-#include <QLinearGradient>
-#include <QPainter>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <chrono>
@@ -22,8 +18,6 @@
 #include <cstring>
 
 namespace {
-
-constexpr int Dpi = 600;
 
 // The process's peak resident memory so far, in MiB.
 double peakMiB()
@@ -46,31 +40,6 @@ void resetPeak()
         clear.write("5");
 }
 
-QString makePhoto(const QTemporaryDir& dir)
-{
-    QImage photo(6000, 4000, QImage::Format_RGB32);
-    {
-        QPainter p(&photo);
-        QLinearGradient g(0, 0, 6000, 4000);
-        g.setColorAt(0, QColor(30, 90, 160));
-        g.setColorAt(1, QColor(220, 180, 60));
-        p.fillRect(photo.rect(), g);
-    }
-    quint32 seed = 12345;
-    for (int y = 0; y < photo.height(); ++y) {
-        auto* row = reinterpret_cast<QRgb*>(photo.scanLine(y));
-        for (int x = 0; x < photo.width(); x += 3) {
-            seed = seed * 1664525u + 1013904223u;
-            const int n = int(seed >> 28) - 8;
-            const QRgb c = row[x];
-            row[x] = qRgb(qBound(0, qRed(c) + n, 255), qBound(0, qGreen(c) + n, 255), qBound(0, qBlue(c) + n, 255));
-        }
-    }
-    const QString jpeg = dir.filePath(QStringLiteral("photo.jpg"));
-    photo.save(jpeg, "JPG", 90);
-    return jpeg;
-}
-
 double seconds(std::chrono::steady_clock::time_point since)
 {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
@@ -84,7 +53,7 @@ int main(int argc, char** argv)
     cs::installJapaneseFontSubstitutes();
     const int count = argc > 1 ? std::max(1, std::min(cs::SheetCount, std::atoi(argv[1]))) : cs::SheetCount;
     QTemporaryDir dir;
-    const QString jpeg = makePhoto(dir);
+    const QString jpeg = printbench::makePhoto(dir.path());
     cs::SheetBook book;
     cs::DocumentState state;
     cs::resetBook(book, state);
@@ -100,14 +69,7 @@ int main(int argc, char** argv)
     resetPeak();
     const auto renderStart = std::chrono::steady_clock::now();
     for (int n : job.sheets) {
-        QImage page(qRound(210.0 / 25.4 * Dpi), qRound(297.0 / 25.4 * Dpi), QImage::Format_RGB32);
-        page.fill(Qt::white);
-        QPainter painter(&page);
-        cs::Subroutins units;
-        cs::RenderContext context;
-        context.units = &units;
-        context.renderTarget = cs::RenderForPrinter;
-        cs::renderSheet(painter, Dpi, QColor(0xF0, 0xF0, 0xF0), job.source(n), context);
+        printbench::renderToPicture(job.source(n));
     }
     const double renderSeconds = seconds(renderStart);
     const double renderPeak = peakMiB();
@@ -124,8 +86,7 @@ int main(int argc, char** argv)
     const cs::PrintOutcome outcome = cs::printSheetsJob(device, job, nullptr);
     const double printSeconds = seconds(printStart);
     const double printPeak = peakMiB();
-    for (int id : device.jobIds())
-        QProcess::execute(QStringLiteral("cancel"), {QStringLiteral("%1-%2").arg(device.queueName()).arg(id)});
+    printbench::cancelJobs(device);
     if (!outcome.ok) {
         std::printf("the job failed: %s\n", qPrintable(outcome.error));
         return 1;

@@ -97,43 +97,43 @@ void TfrmPreview::buildControls()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    auto* panel1 = new QFrame(this);
-    panel1->setObjectName(QStringLiteral("Panel1"));
-    panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    panel1->setFixedHeight(ToolPanelHeight);
-    auto* tools = new QHBoxLayout(panel1);
+    auto* toolPanel = new QFrame(this);
+    toolPanel->setObjectName(QStringLiteral("Panel1"));
+    toolPanel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    toolPanel->setFixedHeight(ToolPanelHeight);
+    auto* tools = new QHBoxLayout(toolPanel);
     tools->setContentsMargins(8, 4, 8, 4);
     tools->setSpacing(6);
 
-    btnPrint_ = new QPushButton(QStringLiteral("印刷(&P)"), panel1);
+    btnPrint_ = new QPushButton(QStringLiteral("印刷(&P)"), toolPanel);
     btnPrint_->setObjectName(QStringLiteral("btnPrint"));
-    btnBasePrint_ = new QPushButton(QStringLiteral("基準点の印刷"), panel1);
+    btnBasePrint_ = new QPushButton(QStringLiteral("基準点の印刷"), toolPanel);
     btnBasePrint_->setObjectName(QStringLiteral("btnBasePrint"));
-    speedButton1_ = zoomButton("SpeedButton1", true, QStringLiteral("拡大"), panel1);
-    speedButton2_ = zoomButton("SpeedButton2", false, QStringLiteral("縮小"), panel1);
-    label1_ = new QLabel(QStringLiteral("x100%"), panel1);
-    label1_->setObjectName(QStringLiteral("Label1"));
-    label1_->setMinimumWidth(label1_->fontMetrics().horizontalAdvance(QStringLiteral("x150%")) + 4);
-    btnClose_ = new QPushButton(QStringLiteral("閉じる(&C)"), panel1);
+    zoomIn_ = zoomButton("SpeedButton1", true, QStringLiteral("拡大"), toolPanel);
+    zoomOut_ = zoomButton("SpeedButton2", false, QStringLiteral("縮小"), toolPanel);
+    zoomLabel_ = new QLabel(QStringLiteral("x100%"), toolPanel);
+    zoomLabel_->setObjectName(QStringLiteral("Label1"));
+    zoomLabel_->setMinimumWidth(zoomLabel_->fontMetrics().horizontalAdvance(QStringLiteral("x150%")) + 4);
+    btnClose_ = new QPushButton(QStringLiteral("閉じる(&C)"), toolPanel);
     btnClose_->setObjectName(QStringLiteral("btnClose"));
-    btnPrevSheet_ = new QPushButton(QStringLiteral("◀"), panel1);
+    btnPrevSheet_ = new QPushButton(QStringLiteral("◀"), toolPanel);
     btnPrevSheet_->setObjectName(QStringLiteral("btnPrevSheet"));
     btnPrevSheet_->setToolTip(QStringLiteral("前のシート"));
-    btnNextSheet_ = new QPushButton(QStringLiteral("▶"), panel1);
+    btnNextSheet_ = new QPushButton(QStringLiteral("▶"), toolPanel);
     btnNextSheet_->setObjectName(QStringLiteral("btnNextSheet"));
     btnNextSheet_->setToolTip(QStringLiteral("次のシート"));
     for (QPushButton* b : {btnPrevSheet_, btnNextSheet_})
         b->setFixedWidth(b->fontMetrics().horizontalAdvance(QStringLiteral("▶")) + 16);
-    sheetLabel_ = new QLabel(panel1);
+    sheetLabel_ = new QLabel(toolPanel);
     sheetLabel_->setObjectName(QStringLiteral("SheetLabel"));
     for (QPushButton* b : {btnPrint_, btnBasePrint_, btnClose_, btnPrevSheet_, btnNextSheet_})
         b->setAutoDefault(false);
     tools->addWidget(btnPrint_);
     tools->addWidget(btnBasePrint_);
     tools->addSpacing(12);
-    tools->addWidget(speedButton1_);
-    tools->addWidget(speedButton2_);
-    tools->addWidget(label1_);
+    tools->addWidget(zoomIn_);
+    tools->addWidget(zoomOut_);
+    tools->addWidget(zoomLabel_);
     tools->addSpacing(12);
     tools->addWidget(btnPrevSheet_);
     tools->addWidget(sheetLabel_);
@@ -141,31 +141,31 @@ void TfrmPreview::buildControls()
     tools->addSpacing(12);
     tools->addWidget(btnClose_);
     tools->addStretch();
-    layout->addWidget(panel1);
+    layout->addWidget(toolPanel);
 
-    scrollBox1_ = new QScrollArea(this);
-    scrollBox1_->setObjectName(QStringLiteral("ScrollBox1"));
-    scrollBox1_->setWidgetResizable(false);
+    pageScroll_ = new QScrollArea(this);
+    pageScroll_->setObjectName(QStringLiteral("ScrollBox1"));
+    pageScroll_->setWidgetResizable(false);
     // A darker surround, so that the edges of the paper show.
-    QPalette surround = scrollBox1_->palette();
+    QPalette surround = pageScroll_->palette();
     surround.setColor(QPalette::Window, surround.color(QPalette::Mid));
-    scrollBox1_->viewport()->setPalette(surround);
-    scrollBox1_->viewport()->setAutoFillBackground(true);
-    paper_ = new QWidget;
-    panel2_ = new QWidget(paper_);
-    panel2_->setObjectName(QStringLiteral("Panel2"));
-    panel2_->move(PaperMargin, PaperMargin);
-    panel2_->setAutoFillBackground(true);
-    QPalette face = panel2_->palette();
+    pageScroll_->viewport()->setPalette(surround);
+    pageScroll_->viewport()->setAutoFillBackground(true);
+    pageHolder_ = new QWidget;
+    paper_ = new QWidget(pageHolder_);
+    paper_->setObjectName(QStringLiteral("Panel2"));
+    paper_->move(PaperMargin, PaperMargin);
+    paper_->setAutoFillBackground(true);
+    QPalette face = paper_->palette();
     face.setColor(QPalette::Window, face.color(QPalette::Button));
-    panel2_->setPalette(face);
-    paintBox1_ = new PaintBox(*this, panel2_);
-    paintBox1_->setObjectName(QStringLiteral("PaintBox1"));
-    scrollBox1_->setWidget(paper_);
-    layout->addWidget(scrollBox1_, 1);
+    paper_->setPalette(face);
+    printableArea_ = new PaintBox(*this, paper_);
+    printableArea_->setObjectName(QStringLiteral("PaintBox1"));
+    pageScroll_->setWidget(pageHolder_);
+    layout->addWidget(pageScroll_, 1);
 
-    connect(speedButton1_, &QToolButton::clicked, this, [this] { setPreviewZoom(previewZoom_ + ZoomStep); });
-    connect(speedButton2_, &QToolButton::clicked, this, [this] { setPreviewZoom(previewZoom_ - ZoomStep); });
+    connect(zoomIn_, &QToolButton::clicked, this, [this] { setPreviewZoom(previewZoom_ + ZoomStep); });
+    connect(zoomOut_, &QToolButton::clicked, this, [this] { setPreviewZoom(previewZoom_ - ZoomStep); });
     connect(btnPrint_, &QPushButton::clicked, this, &TfrmPreview::printSheet);
     connect(btnBasePrint_, &QPushButton::clicked, this, &TfrmPreview::printCalibration);
     connect(btnClose_, &QPushButton::clicked, this, &QDialog::reject);
@@ -195,9 +195,9 @@ void TfrmPreview::setPreviewZoom(int zoom)
 
 void TfrmPreview::showZoom()
 {
-    speedButton1_->setEnabled(previewZoom_ < MaximumZoom);
-    speedButton2_->setEnabled(previewZoom_ > MinimumZoom);
-    label1_->setText(QStringLiteral("x%1%").arg(previewZoom_));
+    zoomIn_->setEnabled(previewZoom_ < MaximumZoom);
+    zoomOut_->setEnabled(previewZoom_ > MinimumZoom);
+    zoomLabel_->setText(QStringLiteral("x%1%").arg(previewZoom_));
 }
 
 void TfrmPreview::layoutPreviewPage()
@@ -207,12 +207,12 @@ void TfrmPreview::layoutPreviewPage()
         page_ = noPrinterPage();
     const double scale = static_cast<double>(screenDpi()) / page_.dpi * previewZoom_ / 100.0;
     const auto scaled = [scale](int v) { return roundHalfEven(v * scale); };
-    panel2_->resize(scaled(page_.physical.width()), scaled(page_.physical.height()));
-    paintBox1_->setGeometry(scaled(page_.offset.x()), scaled(page_.offset.y()), scaled(page_.printable.width()),
+    paper_->resize(scaled(page_.physical.width()), scaled(page_.physical.height()));
+    printableArea_->setGeometry(scaled(page_.offset.x()), scaled(page_.offset.y()), scaled(page_.printable.width()),
                             scaled(page_.printable.height()));
-    paper_->resize(panel2_->width() + 2 * PaperMargin, panel2_->height() + 2 * PaperMargin);
+    pageHolder_->resize(paper_->width() + 2 * PaperMargin, paper_->height() + 2 * PaperMargin);
     update();
-    paintBox1_->update();
+    printableArea_->update();
 }
 
 bool TfrmPreview::paintSheet(QPainter& painter)
@@ -232,7 +232,7 @@ bool TfrmPreview::paintSheet(QPainter& painter)
     context.renderTarget = renderTarget_;
     // The sheet's picture is the one the sheet view composed, so no file is read here and
     // nothing can fail that a paint would have to report.
-    renderSheet(painter, mulDiv(screenDpi(), previewZoom_, 100), panel2_->palette().color(QPalette::Window), source_,
+    renderSheet(painter, mulDiv(screenDpi(), previewZoom_, 100), paper_->palette().color(QPalette::Window), source_,
                 context);
     lock_.unlock();
     return true;
@@ -258,7 +258,7 @@ void TfrmPreview::runPrint(PrintRequest::What what)
     renderTarget_ = RenderForPrinter;
     runPrintCommand(printRequest(what), setup_.desktop);
     renderTarget_ = RenderForPreview;
-    paintBox1_->update();
+    printableArea_->update();
 }
 
 void TfrmPreview::printSheet()
@@ -283,7 +283,7 @@ void TfrmPreview::showSheet(int sheet)
     else
         source_ = printedSheet(*source_.book, sheet, setup_.bookFolder ? setup_.bookFolder() : QString(), &pictureProblem_);
     showSheetCaption();
-    paintBox1_->update();
+    printableArea_->update();
 }
 
 void TfrmPreview::showSheetCaption()
@@ -314,7 +314,7 @@ void TfrmPreview::retryPaint()
         return;
     }
     lock_.unlock();
-    paintBox1_->update();
+    printableArea_->update();
 }
 
 void TfrmPreview::showEvent(QShowEvent* event)

@@ -97,17 +97,17 @@ private:
 
     QPushButton* btnPrint_ = nullptr;
     QPushButton* btnBasePrint_ = nullptr;
-    QToolButton* speedButton1_ = nullptr;
-    QToolButton* speedButton2_ = nullptr;
-    QLabel* label1_ = nullptr;
+    QToolButton* zoomIn_ = nullptr;
+    QToolButton* zoomOut_ = nullptr;
+    QLabel* zoomLabel_ = nullptr;
     QPushButton* btnClose_ = nullptr;
     QPushButton* btnPrevSheet_ = nullptr;
     QPushButton* btnNextSheet_ = nullptr;
     QLabel* sheetLabel_ = nullptr;
-    QScrollArea* scrollBox1_ = nullptr;
-    QWidget* paper_ = nullptr;
-    QWidget* panel2_ = nullptr;
-    QWidget* paintBox1_ = nullptr;
+    QScrollArea* pageScroll_ = nullptr;
+    QWidget* pageHolder_ = nullptr;     // the paper and the margin round it, in the scroll area
+    QWidget* paper_ = nullptr;          // the printer's whole page, in the colour of the separator band
+    QWidget* printableArea_ = nullptr;  // where the sheet is drawn
 };
 
 } // namespace cs

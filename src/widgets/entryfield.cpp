@@ -25,7 +25,17 @@ bool clipboardHasText(QClipboard::Mode mode)
     return data && data->hasText() && !clipboard->text(mode).isEmpty();
 }
 
-EntryField::EntryField(QWidget* parent) : QLineEdit(parent), normal_(palette()) {}
+namespace {
+
+// The focus goes to a menu or another window and comes back to the control that had it.
+bool awayAndBack(Qt::FocusReason reason)
+{
+    return reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason;
+}
+
+} // namespace
+
+EntryField::EntryField(QWidget* parent) : QLineEdit(parent) {}
 
 void EntryField::setByteLimit(int maxBytes)
 {
@@ -80,9 +90,20 @@ void EntryField::inputMethodEvent(QInputMethodEvent* event)
 void EntryField::focusInEvent(QFocusEvent* event)
 {
     QLineEdit::focusInEvent(event);
-    QPalette blue = normal_;
-    blue.setColor(QPalette::Base, skyBlue());
-    setPalette(blue);
+    if (!showingFocus_) {
+        // Taken afresh each time: the window may have given the field a palette since.
+        ownPalette_.reset();
+        if (testAttribute(Qt::WA_SetPalette))
+            ownPalette_ = palette();
+        QPalette blue = palette();
+        blue.setColor(QPalette::Base, skyBlue());
+        setPalette(blue);
+        showingFocus_ = true;
+    }
+    const bool returning = focusKept_ && awayAndBack(event->reason());
+    focusKept_ = false;
+    if (returning)
+        return;
     selectAll();
     // A click that gave the focus would place the cursor after this; select again once it has.
     if (event->reason() == Qt::MouseFocusReason)
@@ -96,7 +117,12 @@ void EntryField::focusInEvent(QFocusEvent* event)
 void EntryField::focusOutEvent(QFocusEvent* event)
 {
     QLineEdit::focusOutEvent(event);
-    setPalette(normal_);
+    if (showingFocus_) {
+        // An empty palette gives the field its window's again.
+        setPalette(ownPalette_.value_or(QPalette()));
+        showingFocus_ = false;
+    }
+    focusKept_ = awayAndBack(event->reason());
     switch (event->reason()) {
     case Qt::TabFocusReason:
     case Qt::BacktabFocusReason:
@@ -110,6 +136,13 @@ void EntryField::focusOutEvent(QFocusEvent* event)
             emit left();
         break;
     }
+}
+
+void EntryField::showEvent(QShowEvent* event)
+{
+    // A window shown again is entered afresh.
+    focusKept_ = false;
+    QLineEdit::showEvent(event);
 }
 
 void EntryField::keyPressEvent(QKeyEvent* event)

@@ -1,12 +1,15 @@
 // The entry field every dialog of the program uses: sky blue while it has the focus, its whole
 // text selected on entry and on a click, a paste of nothing refused (it would only wipe the
-// selected text), and on request a limit in code page 932 bytes.
+// selected text), and on request a limit in code page 932 bytes. The focus coming back from the
+// field's own menu or from another window is no entry: the text stays as the user left it.
 #pragma once
 
 #include <QClipboard>
 #include <QColor>
 #include <QLineEdit>
 #include <QPalette>
+
+#include <optional>
 
 namespace cs {
 
@@ -36,13 +39,19 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     // What of text fits in place of the selection; reports the rest.
     QString fitting(const QString& text);
     void pasteFitting(const QString& text);
 
-    QPalette normal_;
+    // The palette the window gave the field, to be put back when the focus leaves; none where
+    // the field takes its window's.
+    std::optional<QPalette> ownPalette_;
+    bool showingFocus_ = false;
+    // The field lost the focus to a menu or another window and is still its window's focus.
+    bool focusKept_ = false;
     int maxBytes_ = 0;
     bool leftWithinWindowOnly_ = false;
 };

@@ -1,181 +1,23 @@
 // The preview window: zoom and its buttons, the paper laid out from the printer's page, the
-// renderer lock around painting, and the preview's two print commands on a recording device.
-#include "desktop/printdialogs.h"
+// renderer lock around painting, the window's settings and its steps through the sheets.
 #include "model/cp932.h"
-#include "print/previewwindow.h"
+#include "previewfixture.h"
 #include "print/rendererlock.h"
-#include "render/sheetpicture.h"
-#include "scripteddesktop.h"
 #include "settings/inifile.h"
-#include "testfiles.h"
 
 #include <QLabel>
 #include <QPainter>
-#include <QPushButton>
 #include <QScreen>
-#include <QToolButton>
 #include <QtTest>
 
 using namespace cs;
-using Kind = cs::test::ScriptedDesktop::Kind;
+using namespace previewtest;
 
 namespace {
 
-class FixedPage : public PreviewPageSource {
-public:
-    explicit FixedPage(PrinterPage page) : page_(page) {}
-    PrinterPage preparePage() override
-    {
-        ++prepared;
-        return page_;
-    }
-    int prepared = 0;
-
-private:
-    PrinterPage page_;
-};
-
-// A printer that keeps each job's page as a picture.
-class RecordingDevice : public PrintDevice {
-public:
-    int verticalDpi() const override { return 100; }
-    QPaintDevice* beginJob(const QString& title, QString*) override
-    {
-        titles << title;
-        page = QImage(QSize(827, 1169), QImage::Format_RGB32);  // A4 at 100 dpi
-        page.fill(Qt::white);
-        return &page;
-    }
-    bool newPage(QString*) override
-    {
-        // The painter stays on `page`: the page drawn is kept as a copy and `page` cleared.
-        drawn << page.copy();
-        page.fill(Qt::white);
-        return true;
-    }
-    bool endJob(QString* error) override
-    {
-        if (refuse) {
-            *error = QStringLiteral("refused by the queue");
-            return false;
-        }
-        pagesPerJob << int(drawn.size()) + 1;
-        pages << drawn << page;
-        drawn.clear();
-        return true;
-    }
-    void abortJob() override { ++aborted; }
-    void setJobCopies(int copies) override { jobCopies << copies; }
-
-    QImage page;
-    QList<QImage> drawn;  // the earlier pages of the job under way
-    QList<QImage> pages;
-    QList<int> pagesPerJob;
-    QStringList titles;
-    QList<int> jobCopies;
-    int aborted = 0;
-    bool refuse = false;
-};
-
-class ScriptedPrintDialogs : public PrintDialogs {
-public:
-    bool hasPrinter() override { return printerExists; }
-    std::optional<PrintChoice> choosePrinter(int copies, const PageRange& pages) override
-    {
-        presetCopies << copies;
-        presetPages << pages;
-        if (!accept)
-            return std::nullopt;
-        PrintChoice choice{&device, chosenCopies};
-        choice.fromPage = chosenFrom;
-        choice.toPage = chosenTo;
-        return choice;
-    }
-    bool printerExists = true;
-    bool accept = true;
-    int chosenCopies = 1;
-    QList<int> presetCopies;
-    QList<PageRange> presetPages;
-    int chosenFrom = 0;  // 0: the preset page
-    int chosenTo = 0;
-    RecordingDevice device;
-};
-
-// 192 dpi makes the preview's scale at 96 dpi a power of two, so halves come out exact.
-const PrinterPage Page192{QSize(1589, 2245), QPoint(5, 7), QSize(1579, 2231), 192};
-
-struct Fixture {
-    explicit Fixture(std::optional<PrinterPage> page = Page192, const QByteArray& ini = {})
-    {
-        workDir = dir.path() + QLatin1Char('/');
-        if (!ini.isNull())
-            test::writeFile(workDir + QStringLiteral("Cardscriber.ini"), ini);
-        resetBook(book, state);
-        PreviewSetup setup;
-        setup.desktop = desktop.desktop();
-        setup.desktop.printDialogs = &dialogs;
-        if (page) {
-            auto fixed = std::make_unique<FixedPage>(*page);
-            pageSource = fixed.get();
-            setup.page = std::move(fixed);
-        }
-        setup.sheet = [this] {
-            SheetSource source;
-            source.book = &book;
-            source.currentSheet = state.currentSheet;
-            source.keyNumberOffset = keyNumberOffsetFor(book.sheets[state.currentSheet].phoneType);
-            // As the sheet view shows it: a missing picture file gives the blank picture.
-            const QImage picture = composeSheetPicture(book.sheets[state.currentSheet]).image;
-            source.sheetPicture = picture.isNull() ? blankSheetPicture() : picture;
-            return source;
-        };
-        setup.calibrations = &calibrations;
-        setup.workDir = workDir;
-        setup.lockPath = workDir + QStringLiteral("QjoyvBeod7.lock");
-        preview = std::make_unique<TfrmPreview>(std::move(setup));
-    }
-
-    TfrmPreview& show()
-    {
-        preview->show();
-        preview->activateWindow();
-        if (!QTest::qWaitForWindowActive(preview.get()))
-            qWarning("the preview did not become active");
-        return *preview;
-    }
-
-    QToolButton* zoomIn() const { return preview->findChild<QToolButton*>(QStringLiteral("SpeedButton1")); }
-    QToolButton* zoomOut() const { return preview->findChild<QToolButton*>(QStringLiteral("SpeedButton2")); }
-    QString label() const { return preview->findChild<QLabel*>(QStringLiteral("Label1"))->text(); }
-    QWidget* panel2() const { return preview->findChild<QWidget*>(QStringLiteral("Panel2")); }
-    QWidget* paintBox() const { return preview->findChild<QWidget*>(QStringLiteral("PaintBox1")); }
-    QPushButton* button(const char* name) const { return preview->findChild<QPushButton*>(QString::fromLatin1(name)); }
-
-    QTemporaryDir dir;
-    QString workDir;
-    SheetBook book;
-    DocumentState state;
-    PrintCalibrations calibrations;
-    test::ScriptedDesktop desktop;
-    ScriptedPrintDialogs dialogs;
-    FixedPage* pageSource = nullptr;
-    std::unique_ptr<TfrmPreview> preview;
-};
-
-// Pixels of the paint box's area that differ from the paper panel's colour.
-int inkPixels(const QImage& image, const QColor& paper)
-{
-    int ink = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if (image.pixelColor(x, y).rgb() != paper.rgb())
-                ++ink;
-    return ink;
-}
-
 QImage paintBoxOnScreen(const Fixture& f)
 {
-    return f.panel2()->grab(f.paintBox()->geometry()).toImage();
+    return f.paper()->grab(f.paintBox()->geometry()).toImage();
 }
 
 // What the window shows of the paint box now, without painting it again: the part of it that
@@ -186,29 +28,6 @@ QImage paintBoxAsShown(const Fixture& f)
     const QRect seen = box->visibleRegion().boundingRect();
     const QPoint at = box->mapTo(f.preview.get(), seen.topLeft());
     return f.preview->screen()->grabWindow(f.preview->winId(), at.x(), at.y(), seen.width(), seen.height()).toImage();
-}
-
-// The colour of a calibration print: the one of the three cross colours it holds most of.
-QString crossColour(const QImage& page)
-{
-    const QList<std::pair<QRgb, QString>> colours{
-        {qRgb(0, 0, 255), QStringLiteral("blue")}, {qRgb(50, 205, 50), QStringLiteral("lime")},
-        {qRgb(255, 0, 0), QStringLiteral("red")}};
-    QString best;
-    int bestCount = 0;
-    for (const auto& [rgb, name] : colours) {
-        int count = 0;
-        for (int y = 0; y < page.height(); ++y) {
-            const QRgb* line = reinterpret_cast<const QRgb*>(page.constScanLine(y));
-            for (int x = 0; x < page.width(); ++x)
-                count += (line[x] & 0xFFFFFF) == (rgb & 0xFFFFFF);
-        }
-        if (count > bestCount) {
-            bestCount = count;
-            best = name;
-        }
-    }
-    return best;
 }
 
 } // namespace
@@ -225,13 +44,6 @@ private slots:
     void withoutAPrinterTheA4PageWithoutMargins();
     void paintWhileTheLockIsHeldDrawsNothing();
     void aBlankPageIsPaintedOnceTheLockIsFree();
-    void printWhileAnotherPrintHoldsTheRenderer_data();
-    void printWhileAnotherPrintHoldsTheRenderer();
-    void copiesMakeJobs_data();
-    void copiesMakeJobs();
-    void noPrinterIsReported();
-    void aRefusedJobIsReported();
-    void calibrationColoursCycle();
     void placementAndCaptionFromTheSettings();
     void stepsThroughTheSheets();
 };
@@ -253,7 +65,7 @@ void TestPreview::controlsAndTexts()
     QCOMPARE(f.button("btnBasePrint")->text(), QStringLiteral("基準点の印刷"));
     QCOMPARE(f.button("btnClose")->text(), QStringLiteral("閉じる(&C)"));
     QCOMPARE(p.findChild<QWidget*>(QStringLiteral("Panel1"))->height(), 41);
-    QCOMPARE(f.panel2()->pos(), QPoint(8, 8));
+    QCOMPARE(f.paper()->pos(), QPoint(8, 8));
     f.button("btnClose")->click();
     QVERIFY(!p.isVisible());
     VERIFY_DESKTOP(f.desktop);
@@ -298,7 +110,7 @@ void TestPreview::everyShowingAndActivationIsAt100()
     TfrmPreview& p = f.show();
     QTest::mouseClick(f.zoomIn(), Qt::LeftButton);
     QCOMPARE(p.previewZoom(), 125);
-    const QSize at125 = f.panel2()->size();
+    const QSize at125 = f.paper()->size();
 
     // Another window of the program takes the activation, and the preview gets it back.
     QWidget other;
@@ -310,7 +122,7 @@ void TestPreview::everyShowingAndActivationIsAt100()
     QVERIFY(QTest::qWaitForWindowActive(&p));
     QCOMPARE(p.previewZoom(), 100);
     QCOMPARE(f.label(), QStringLiteral("x100%"));
-    QVERIFY(f.panel2()->width() < at125.width());
+    QVERIFY(f.paper()->width() < at125.width());
 
     // Closed and opened again: 100 %, and the page laid out anew.
     QTest::mouseClick(f.zoomOut(), Qt::LeftButton);
@@ -345,9 +157,9 @@ void TestPreview::pageLayout()
         QTest::mouseClick(f.zoomIn(), Qt::LeftButton);
     while (p.previewZoom() > zoom)
         QTest::mouseClick(f.zoomOut(), Qt::LeftButton);
-    QCOMPARE(f.panel2()->size(), paper);
+    QCOMPARE(f.paper()->size(), paper);
     QCOMPARE(f.paintBox()->geometry(), printable);
-    QCOMPARE(f.panel2()->pos(), QPoint(8, 8));
+    QCOMPARE(f.paper()->pos(), QPoint(8, 8));
     VERIFY_DESKTOP(f.desktop);
 }
 
@@ -362,7 +174,7 @@ void TestPreview::withoutAPrinterTheA4PageWithoutMargins()
     // The preview shows that page at 96 dpi (4961 x 7016 times 0.16), the printable area all of it.
     Fixture f(std::nullopt);
     f.show();
-    QCOMPARE(f.panel2()->size(), QSize(794, 1123));
+    QCOMPARE(f.paper()->size(), QSize(794, 1123));
     QCOMPARE(f.paintBox()->geometry(), QRect(QPoint(0, 0), QSize(794, 1123)));
     VERIFY_DESKTOP(f.desktop);
 }
@@ -371,7 +183,7 @@ void TestPreview::paintWhileTheLockIsHeldDrawsNothing()
 {
     Fixture f;
     TfrmPreview& p = f.show();
-    const QColor paper = f.panel2()->palette().color(QPalette::Window);
+    const QColor paper = f.paper()->palette().color(QPalette::Window);
     QVERIFY(inkPixels(paintBoxOnScreen(f), paper) > 1000);
 
     RendererLock printing(f.workDir + QStringLiteral("QjoyvBeod7.lock"));
@@ -398,7 +210,7 @@ void TestPreview::aBlankPageIsPaintedOnceTheLockIsFree()
 {
     Fixture f;
     f.show();
-    const QColor paper = f.panel2()->palette().color(QPalette::Window);
+    const QColor paper = f.paper()->palette().color(QPalette::Window);
     QTRY_VERIFY(inkPixels(paintBoxAsShown(f), paper) > 1000);
 
     RendererLock printing(f.workDir + QStringLiteral("QjoyvBeod7.lock"));
@@ -409,136 +221,6 @@ void TestPreview::aBlankPageIsPaintedOnceTheLockIsFree()
     printing.unlock();
     QTRY_VERIFY(inkPixels(paintBoxAsShown(f), paper) > 1000);
     VERIFY_DESKTOP(f.desktop);
-}
-
-void TestPreview::printWhileAnotherPrintHoldsTheRenderer_data()
-{
-    QTest::addColumn<QByteArray>("button");
-    QTest::newRow("印刷(&P)") << QByteArray("btnPrint");
-    QTest::newRow("基準点の印刷") << QByteArray("btnBasePrint");
-}
-
-void TestPreview::printWhileAnotherPrintHoldsTheRenderer()
-{
-    QFETCH(QByteArray, button);
-    Fixture f;
-    f.book.sheets[1].backgroundImageFile = "/missing/picture.jpg";
-    TfrmPreview& p = f.show();
-    RendererLock other(f.workDir + QStringLiteral("QjoyvBeod7.lock"));
-    QVERIFY(other.tryLockFor(0));
-    // A short wait with the busy pointer, then the user hears why nothing printed and gives up.
-    f.desktop.expect(Kind::WarningOkCancel,
-                     QStringLiteral("ほかの印刷が終わっていないため、印刷できませんでした。\nもう一度試しますか？"),
-                     Answer::Cancel);
-    const int busyBefore = f.desktop.busyCalls;
-    f.button(button.constData())->click();
-    VERIFY_DESKTOP(f.desktop);
-    QVERIFY(f.dialogs.device.titles.isEmpty());
-    QVERIFY(f.desktop.busyCalls > busyBefore);
-    QCOMPARE(f.desktop.busyDepth, 0);
-    QCOMPARE(p.basePointColorIndex(), 0);
-
-    // Once the other print is over, the same button prints.
-    other.unlock();
-    f.button(button.constData())->click();
-    VERIFY_DESKTOP(f.desktop);
-    QCOMPARE(f.dialogs.device.pages.size(), 1);
-    f.button("btnClose")->click();
-    QVERIFY(!p.isVisible());
-}
-
-void TestPreview::copiesMakeJobs_data()
-{
-    QTest::addColumn<QByteArray>("background");
-    QTest::addColumn<bool>("warningAnswered");  // only asked without a background picture, after the dialog
-    QTest::addColumn<bool>("dialogAccepted");
-    QTest::addColumn<int>("copies");
-    QTest::addColumn<int>("jobs");
-    QTest::newRow("3 copies, 3 jobs") << QByteArray("/missing/picture.jpg") << true << true << 3 << 3;
-    QTest::newRow("1 copy") << QByteArray("/missing/picture.jpg") << true << true << 1 << 1;
-    QTest::newRow("no copy") << QByteArray("/missing/picture.jpg") << true << true << 0 << 0;
-    QTest::newRow("no background, printed anyway") << QByteArray() << true << true << 2 << 2;
-    QTest::newRow("no background, cancelled") << QByteArray() << false << true << 2 << 0;
-    QTest::newRow("dialog cancelled") << QByteArray("/missing/picture.jpg") << true << false << 2 << 0;
-    QTest::newRow("no background, dialog cancelled") << QByteArray() << true << false << 2 << 0;
-}
-
-void TestPreview::copiesMakeJobs()
-{
-    QFETCH(QByteArray, background);
-    QFETCH(bool, warningAnswered);
-    QFETCH(bool, dialogAccepted);
-    QFETCH(int, copies);
-    QFETCH(int, jobs);
-    Fixture f;
-    f.book.sheets[1].backgroundImageFile = background;
-    f.dialogs.accept = dialogAccepted;
-    f.dialogs.chosenCopies = copies;
-    TfrmPreview& p = f.show();
-    if (background.isEmpty() && dialogAccepted)
-        f.desktop.expect(Kind::WarningOkCancel, QStringLiteral("背景画像が有りませんが印刷しますか？"),
-                         warningAnswered ? Answer::Ok : Answer::Cancel);
-    f.button("btnPrint")->click();
-    VERIFY_DESKTOP(f.desktop);
-    QCOMPARE(f.dialogs.presetCopies, QList<int>{1});
-    QCOMPARE(f.dialogs.device.pages.size(), jobs);
-    QCOMPARE(f.dialogs.device.titles, QStringList(jobs, QStringLiteral("カードスクライバ")));
-    // Each copy is a job of its own: the print service must not multiply them.
-    for (int c : f.dialogs.device.jobCopies)
-        QCOMPARE(c, 1);
-    for (const QImage& page : f.dialogs.device.pages)
-        QVERIFY(inkPixels(page, Qt::white) > 1000);
-    QCOMPARE(f.desktop.busyDepth, 0);
-    QVERIFY(p.isVisible());
-}
-
-void TestPreview::noPrinterIsReported()
-{
-    Fixture f;
-    f.dialogs.printerExists = false;
-    f.book.sheets[1].backgroundImageFile = "/missing/picture.jpg";
-    f.show();
-    f.desktop.expect(Kind::Error, QStringLiteral("デフォルト プリンタが存在しません"));
-    f.desktop.expect(Kind::Error, QStringLiteral("デフォルト プリンタが存在しません"));
-    f.button("btnPrint")->click();
-    f.button("btnBasePrint")->click();
-    VERIFY_DESKTOP(f.desktop);
-    QVERIFY(f.dialogs.presetCopies.isEmpty());
-    QVERIFY(f.dialogs.device.pages.isEmpty());
-}
-
-void TestPreview::aRefusedJobIsReported()
-{
-    Fixture f;
-    f.book.sheets[1].backgroundImageFile = "/missing/picture.jpg";
-    f.dialogs.device.refuse = true;
-    f.dialogs.chosenCopies = 3;
-    f.show();
-    f.desktop.expect(Kind::Error, QStringLiteral("refused by the queue"));
-    f.desktop.expect(Kind::Error, QStringLiteral("refused by the queue"));
-    f.button("btnPrint")->click();
-    f.button("btnBasePrint")->click();
-    VERIFY_DESKTOP(f.desktop);
-    QVERIFY(f.dialogs.device.pages.isEmpty());
-    QCOMPARE(f.desktop.busyDepth, 0);
-}
-
-void TestPreview::calibrationColoursCycle()
-{
-    Fixture f;  // the sheet has no background picture: the calibration print never asks
-    TfrmPreview& p = f.show();
-    f.dialogs.chosenCopies = 3;
-    f.button("btnBasePrint")->click();
-    f.dialogs.chosenCopies = 2;
-    f.button("btnBasePrint")->click();
-    VERIFY_DESKTOP(f.desktop);
-    QStringList colours;
-    for (const QImage& page : f.dialogs.device.pages)
-        colours << crossColour(page);
-    QCOMPARE(colours, (QStringList{QStringLiteral("blue"), QStringLiteral("lime"), QStringLiteral("red"),
-                                   QStringLiteral("blue"), QStringLiteral("lime")}));
-    QCOMPARE(p.basePointColorIndex(), 2);
-    QCOMPARE(f.dialogs.device.titles.size(), 5);
 }
 
 void TestPreview::placementAndCaptionFromTheSettings()

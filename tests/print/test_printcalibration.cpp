@@ -2,7 +2,7 @@
 // the page that comes out, turned into a picture at 600 dpi by pdftoppm, has the cross, the picture
 // area and the key cells where the queue's offset and scale put them; a queue without a section of
 // its own prints with [Settei]. And before a print the user hears how many keys will not fit.
-#include "cupsqueue.h"
+#include "cupsbook.h"
 #include "clirun.h"
 #include "testfiles.h"
 
@@ -22,18 +22,9 @@
 #include <QTest>
 
 using namespace cs;
-using namespace printtest;
+using namespace cupstest;
 
 namespace {
-
-const QRgb PictureColour = qRgb(0x20, 0xA0, 0x60);
-const QRgb KeyColour = qRgb(0xE0, 0x30, 0x90);
-
-bool near(QRgb a, QRgb b)
-{
-    const int t = 24;  // the filter chain may blend colours a little
-    return std::abs(qRed(a) - qRed(b)) <= t && std::abs(qGreen(a) - qGreen(b)) <= t && std::abs(qBlue(a) - qBlue(b)) <= t;
-}
 
 bool isInk(QRgb p)
 {
@@ -117,39 +108,8 @@ const Placement Scaled{698, 1059, 1091, 3810, 1118, 6222, 1215, 1629, 3755, 3929
 
 } // namespace
 
-class TestPrintCalibrationCups : public QObject {
+class TestPrintCalibrationCups : public CupsBookTest {
     Q_OBJECT
-
-    QTemporaryDir dir_;
-    QString bookPath_;
-    SheetBook book_;
-    CupsPdfQueue queue_;
-
-    QString path(const QString& name) const { return dir_.filePath(name); }
-
-    QImage rasterise(const QString& pdf)
-    {
-        const QString prefix = path(QStringLiteral("raster"));
-        QFile::remove(prefix + QStringLiteral(".png"));
-        int code = 0;
-        runTool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("600"), QStringLiteral("-png"),
-                                             QStringLiteral("-singlefile"), pdf, prefix}, &code);
-        if (code != 0)
-            return {};
-        QImageReader reader(prefix + QStringLiteral(".png"));
-        reader.setAllocationLimit(0);
-        return reader.read();
-    }
-
-    SheetSource sheetTwo() const
-    {
-        SheetSource source;
-        source.book = &book_;
-        source.currentSheet = 2;
-        source.keyNumberOffset = keyNumberOffsetFor(book_.sheets[2].phoneType);
-        source.sheetPicture = composeSheetPicture(book_.sheets[2]).image;
-        return source;
-    }
 
     QByteArray settings(bool ownSection) const
     {
@@ -162,24 +122,9 @@ class TestPrintCalibrationCups : public QObject {
 private slots:
     void initTestCase()
     {
-        const QString problem = queue_.setUp(QStringLiteral("CardScriberCalib%1").arg(getpid()));
-        if (!problem.isEmpty()) {
-            if (qEnvironmentVariable("CI") == QStringLiteral("true"))
-                QFAIL(qPrintable(QStringLiteral("CI must print through CUPS, but %1").arg(problem)));
-            QSKIP(qPrintable(QStringLiteral("printing through CUPS cannot be tested here: %1").arg(problem)));
-        }
-        QImage picture(4, 4, QImage::Format_RGB32);
-        picture.fill(PictureColour);
-        QVERIFY(picture.save(path(QStringLiteral("one colour.bmp")), "BMP"));
-        DocumentState state;
-        resetBook(book_, state);
-        Sheet& sheet = book_.sheets[2];
-        sheet.phoneType = PhoneType::Buttons30;
-        sheet.backgroundImageFile = cp932::encode(path(QStringLiteral("one colour.bmp"))).value();
-        sheet.keys[1].backColor = qRed(KeyColour) | (qGreen(KeyColour) << 8) | (qBlue(KeyColour) << 16);
-        bookPath_ = path(QStringLiteral("book.tmr"));
-        QVERIFY(!writeSheetBook(bookPath_, book_).has_value());
-        QVERIFY(QDir::setCurrent(dir_.path()));
+        if (!setUpQueueAndBook(QStringLiteral("CardScriberCalib")))
+            return;
+        QVERIFY(saveBook());
     }
 
     void cleanupTestCase() { queue_.tearDown(); }
