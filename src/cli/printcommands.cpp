@@ -3,6 +3,7 @@
 #include "bookcommands.h"
 #include "model/cp932.h"
 #include "print/cupsdevice.h"
+#include "print/keyfitquestion.h"
 #include "print/printjobs.h"
 #include "render/fontsubstitution.h"
 #include "render/sheetpicture.h"
@@ -124,6 +125,11 @@ int print(const Arguments& args, const Io& io)
         readPrintCalibrations(QDir::currentPath() + QLatin1Char('/')).forQueue(device.queueName());
     queueCalibration.offset.sayu = sayu.value_or(queueCalibration.offset.sayu);
     queueCalibration.offset.jyoge = jyoge.value_or(queueCalibration.offset.jyoge);
+    // Nobody to ask here: the keys that will not fit are counted on standard error, and printed.
+    if (!calibration) {
+        if (const int count = countKeysThatDoNotFit(book, sheets, device.verticalDpi(), queueCalibration))
+            io.error(QStringLiteral("print: ") + KeysDoNotFitWarning.arg(count));
+    }
     int colorIndex = 0;
     job.calibration = queueCalibration;
     const PrintOutcome outcome = calibration
@@ -155,7 +161,9 @@ void appendPrintCommands(std::vector<Subcommand>& table)
                         "The calibration is the queue's, from Cardscriber.ini in the current folder:\n"
                         "Sayu, Jyoge, ScaleX and ScaleY of its section [Settei:QUEUE], or else Sayu and\n"
                         "Jyoge of [Settei] at true size; --sayu and --jyoge replace the offset.\n"
-                        "Each job accepted is written as QUEUE-JOBID.\n"
+                        "Each job accepted is written as QUEUE-JOBID. Keys whose text will not fit\n"
+                        "their cells on the printer's paper are counted on standard error; they\n"
+                        "are printed all the same.\n"
                         "The printer's resolution and where its printable area begins on A4 are taken\n"
                         "from the queue; a queue that does not say is printed at 600 dpi from the paper\n"
                         "corner. Exit status 3 when a printer refuses a job or cannot be reached.\n"

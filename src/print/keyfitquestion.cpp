@@ -2,12 +2,12 @@
 
 namespace cs {
 
-bool askToPrintKeysThatDoNotFit(const std::vector<SheetSource>& sheets, const PrintDevice& device,
+bool askToPrintKeysThatDoNotFit(const SheetBook& book, const QList<int>& sheets, const PrintDevice& device,
                                 const PrintCalibrations& calibrations, Prompts* prompts)
 {
     if (!prompts)
         return true;
-    const int count = countKeysThatDoNotFit(sheets, device.verticalDpi(), calibrations.forQueue(device.queueName()));
+    const int count = countKeysThatDoNotFit(book, sheets, device.verticalDpi(), calibrations.forQueue(device.queueName()));
     if (count == 0)
         return true;
     return prompts->warningOkCancel(KeysDoNotFitQuestion.arg(count)) == Answer::Ok;

@@ -6,7 +6,6 @@
 #include "desktop/prompts.h"
 #include "render/keyfit.h"
 
-#include <vector>
 
 namespace cs {
 
@@ -14,9 +13,12 @@ namespace cs {
 inline const QString KeysDoNotFitQuestion =
     QStringLiteral("文字がキーに収まらないキーが %1 個あります。\nこのまま印刷しますか？");
 
+// The count alone, for a print that cannot ask (the command line warns with it).
+inline const QString KeysDoNotFitWarning = QStringLiteral("文字がキーに収まらないキーが %1 個あります。");
+
 // Counts the keys of the sheets that will not fit at the device's resolution and with its queue's
 // calibration; when there are any, asks (警告, OK / キャンセル). True to print.
-bool askToPrintKeysThatDoNotFit(const std::vector<SheetSource>& sheets, const PrintDevice& device,
+bool askToPrintKeysThatDoNotFit(const SheetBook& book, const QList<int>& sheets, const PrintDevice& device,
                                 const PrintCalibrations& calibrations, Prompts* prompts);
 
 } // namespace cs

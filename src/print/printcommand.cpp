@@ -68,16 +68,8 @@ PrintOutcome runPrintCommand(const PrintRequest& request, const Desktop& desktop
             && desktop.prompts->warningOkCancel(noBackgroundQuestion(withoutPicture, int(job.sheets.size())))
                    != Answer::Ok)
             return outcome;
-        // The fit of the texts needs no pictures: each sheet as its keys number on its phone type.
-        std::vector<SheetSource> texts;
-        for (int n : job.sheets) {
-            SheetSource text;
-            text.book = &book;
-            text.currentSheet = n;
-            text.keyNumberOffset = keyNumberOffsetFor(book.sheets[n].phoneType);
-            texts.push_back(std::move(text));
-        }
-        if (!askToPrintKeysThatDoNotFit(texts, *choice->device, request.calibrations, desktop.prompts))
+        // The fit of the texts needs no pictures.
+        if (!askToPrintKeysThatDoNotFit(book, job.sheets, *choice->device, request.calibrations, desktop.prompts))
             return outcome;
         // The current sheet prints the picture it shows; the others theirs from their files.
         job.source = [&](int sheet) {

@@ -87,4 +87,17 @@ int countKeysThatDoNotFit(const std::vector<SheetSource>& sheets, int dpi, const
     return count;
 }
 
+int countKeysThatDoNotFit(const SheetBook& book, const QList<int>& sheets, int dpi, const PrintCalibration& calibration)
+{
+    std::vector<SheetSource> texts;
+    for (int n : sheets) {
+        SheetSource text;
+        text.book = &book;
+        text.currentSheet = n;
+        text.keyNumberOffset = book.sheets.contains(n) ? keyNumberOffsetFor(book.sheets[n].phoneType) : 0;
+        texts.push_back(std::move(text));
+    }
+    return countKeysThatDoNotFit(texts, dpi, calibration);
+}
+
 } // namespace cs

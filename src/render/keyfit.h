@@ -6,6 +6,7 @@
 #include "printcalibration.h"
 #include "renderer.h"
 
+#include <QList>
 #include <QString>
 #include <vector>
 
@@ -29,5 +30,8 @@ QString keyFitToolTip(const KeyFit& fit);
 // How many printed keys of the sheets will not fit (every drawn position of each sheet's phone
 // type), at the printer's resolution and calibration.
 int countKeysThatDoNotFit(const std::vector<SheetSource>& sheets, int dpi, const PrintCalibration& calibration = {});
+// The same for sheets of a book by number, each as its keys number on its own phone type: a
+// print job's sheets before their pictures are read.
+int countKeysThatDoNotFit(const SheetBook& book, const QList<int>& sheets, int dpi, const PrintCalibration& calibration = {});
 
 } // namespace cs
