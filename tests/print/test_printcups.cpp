@@ -173,6 +173,40 @@ private slots:
         }
     }
 
+    // Nobody can be asked on the command line: the keys that will not fit are counted on standard
+    // error, and the sheet is printed all the same.
+    void cliCountsTheKeysThatDoNotFit_data()
+    {
+        QTest::addColumn<QByteArray>("key1");
+        QTest::addColumn<int>("key2Size");
+        QTest::addColumn<int>("count");  // 0: nothing said
+        QTest::newRow("every text fits") << QByteArray("201") << 12 << 0;
+        QTest::newRow("one line too wide") << QByteArray(30, 'W') << 12 << 1;
+        QTest::newRow("and a text too tall") << QByteArray(30, 'W') << 48 << 2;
+    }
+
+    void cliCountsTheKeysThatDoNotFit()
+    {
+        QFETCH(QByteArray, key1);
+        QFETCH(int, key2Size);
+        QFETCH(int, count);
+        cs::SheetBook book = book_;
+        cs::Sheet& sheet = book.sheets[3];
+        sheet.keys[1].line1 = key1;
+        sheet.keys[2].line1 = "202";
+        sheet.keys[2].fontSize = key2Size;
+        const QString file = path(QStringLiteral("fit.tmr"));
+        QVERIFY(!cs::writeSheetBook(file, book));
+        const test::CliResult r = test::runCli({QStringLiteral("print"), file, QStringLiteral("--sheet"), QStringLiteral("3"),
+                                                QStringLiteral("--printer"), queue_.name()});
+        QVERIFY2(r.code == 0, qPrintable(r.err));
+        const QString warning = QStringLiteral("print: 文字がキーに収まらないキーが %1 個あります。").arg(count);
+        QVERIFY2(count == 0 ? !r.err.contains(QStringLiteral("収まらない")) : r.err.contains(warning), qPrintable(r.err));
+        const QList<int> jobs = printedJobs(r.out);
+        QCOMPARE(jobs.size(), 1);
+        QVERIFY2(!queue_.waitForPdf(jobs.first()).isEmpty(), "the job did not complete into a PDF");
+    }
+
     void calibrationCopiesCycleColours()
     {
         const test::CliResult r = test::runCli({QStringLiteral("print"), QStringLiteral("--calibration"),
