@@ -4,7 +4,6 @@
 // not compile.
 #pragma once
 
-#include <compare>
 #include <cstdint>
 #include <limits>
 
@@ -63,6 +62,9 @@ constexpr int mulDiv(int a, int b, int c)
     return static_cast<int>(negative ? -q : q);
 }
 
+// The comparisons below are written out rather than defaulted through <=>: this header reaches
+// files that moc reads, and moc cannot read <compare>.
+
 // A position or length on the page in millimetres.
 class Mm {
 public:
@@ -77,7 +79,12 @@ public:
     constexpr Mm& operator-=(Mm other) { mm_ -= other.mm_; return *this; }
     constexpr Mm operator*(double factor) const { return Mm(mm_ * factor); }
     constexpr Mm operator/(double divisor) const { return Mm(mm_ / divisor); }
-    constexpr auto operator<=>(const Mm&) const = default;
+    friend constexpr bool operator==(Mm a, Mm b) { return a.mm_ == b.mm_; }
+    friend constexpr bool operator!=(Mm a, Mm b) { return a.mm_ != b.mm_; }
+    friend constexpr bool operator<(Mm a, Mm b) { return a.mm_ < b.mm_; }
+    friend constexpr bool operator<=(Mm a, Mm b) { return a.mm_ <= b.mm_; }
+    friend constexpr bool operator>(Mm a, Mm b) { return a.mm_ > b.mm_; }
+    friend constexpr bool operator>=(Mm a, Mm b) { return a.mm_ >= b.mm_; }
 
 private:
     double mm_ = 0.0;
@@ -95,7 +102,12 @@ public:
     constexpr TenthMm() = default;
     constexpr explicit TenthMm(std::int32_t tenths) : tenths_(tenths) {}
     constexpr std::int32_t tenths() const { return tenths_; }
-    constexpr auto operator<=>(const TenthMm&) const = default;
+    friend constexpr bool operator==(TenthMm a, TenthMm b) { return a.tenths_ == b.tenths_; }
+    friend constexpr bool operator!=(TenthMm a, TenthMm b) { return a.tenths_ != b.tenths_; }
+    friend constexpr bool operator<(TenthMm a, TenthMm b) { return a.tenths_ < b.tenths_; }
+    friend constexpr bool operator<=(TenthMm a, TenthMm b) { return a.tenths_ <= b.tenths_; }
+    friend constexpr bool operator>(TenthMm a, TenthMm b) { return a.tenths_ > b.tenths_; }
+    friend constexpr bool operator>=(TenthMm a, TenthMm b) { return a.tenths_ >= b.tenths_; }
 
 private:
     std::int32_t tenths_ = 0;
@@ -116,7 +128,12 @@ public:
     // Scaled and divided lengths land on whole pixels, halves to the even neighbour.
     constexpr DevicePx operator*(double factor) const { return DevicePx(roundHalfEven(px_ * factor)); }
     constexpr DevicePx operator/(double divisor) const { return DevicePx(roundHalfEven(px_ / divisor)); }
-    constexpr auto operator<=>(const DevicePx&) const = default;
+    friend constexpr bool operator==(DevicePx a, DevicePx b) { return a.px_ == b.px_; }
+    friend constexpr bool operator!=(DevicePx a, DevicePx b) { return a.px_ != b.px_; }
+    friend constexpr bool operator<(DevicePx a, DevicePx b) { return a.px_ < b.px_; }
+    friend constexpr bool operator<=(DevicePx a, DevicePx b) { return a.px_ <= b.px_; }
+    friend constexpr bool operator>(DevicePx a, DevicePx b) { return a.px_ > b.px_; }
+    friend constexpr bool operator>=(DevicePx a, DevicePx b) { return a.px_ >= b.px_; }
 
 private:
     int px_ = 0;
