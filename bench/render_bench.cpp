@@ -150,8 +150,9 @@ void BM_DrawPhotoAt144(benchmark::State& state)
     QImage page = a4(144);
     cs::Subroutins units;
     units.beginDrawing(144);
-    const QRect area(units.mmToDeviceX(units.rx() - 1.5), units.mmToDeviceY(units.ry() - 1.5),
-                     units.mmToDeviceWidth(114.0), units.mmToDeviceHeight(218.3));
+    const QRect area(units.mmToDevicePoint(units.fromR(cs::layout::PictureTopLeft)),
+                     QSize(units.mmToDeviceWidth(cs::layout::PictureWidth).value(),
+                           units.mmToDeviceHeight(cs::layout::PictureHeight).value()));
     for (auto _ : state) {
         page.fill(Qt::white);
         QPainter painter(&page);

@@ -1,5 +1,6 @@
 #include "commands.h"
 #include "model/sheetrange.h"
+#include "render/printcalibration.h"
 
 #include "bookcommands.h"
 #include "csvcommands.h"
@@ -86,6 +87,18 @@ bool integerOption(const Arguments& args, const QString& name, int fallback, int
         return false;
     }
     value = v;
+    return true;
+}
+
+bool offsetOption(const Arguments& args, const QString& name, std::optional<TenthMm>& value, QString& message)
+{
+    value.reset();
+    if (!args.values.contains(name))
+        return true;
+    int tenths = 0;
+    if (!integerOption(args, name, 0, -MaxPrintOffset, MaxPrintOffset, tenths, message))
+        return false;
+    value = TenthMm(tenths);
     return true;
 }
 

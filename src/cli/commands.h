@@ -2,11 +2,14 @@
 // Every subcommand runs in-process on the given streams, so the tests call it directly.
 #pragma once
 
+#include "render/units.h"
+
 #include <QIODevice>
 #include <QList>
 #include <QMap>
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -42,6 +45,10 @@ bool parseArguments(const QStringList& args, const std::vector<CliOption>& optio
 // An integer option value; false (with message) when it is not a whole number in range.
 bool integerOption(const Arguments& args, const QString& name, int fallback, int lo, int hi, int& value,
                    QString& message);
+
+// A print offset option (--sayu, --jyoge) in whole 0.1 mm, within MaxPrintOffset either way: nothing
+// when it is not given; false (with message) when it is no such number.
+bool offsetOption(const Arguments& args, const QString& name, std::optional<TenthMm>& value, QString& message);
 
 // The sheets of --sheet N or --sheets RANGE ("1-5,8"); false with the message for a missing,
 // doubled or malformed choice.

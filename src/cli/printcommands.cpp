@@ -41,17 +41,13 @@ int listPrinters(const Io& io)
 }
 
 // An offset given on the command line, checked before anything is printed.
-bool offsetOption(const Arguments& args, const Io& io, const QString& name, std::optional<std::int32_t>& value)
+bool offsetOption(const Arguments& args, const Io& io, const QString& name, std::optional<TenthMm>& value)
 {
-    if (!args.values.contains(name))
-        return true;
-    int given = 0;
     QString message;
-    if (!integerOption(args, name, 0, -MaxPrintOffset, MaxPrintOffset, given, message)) {
+    if (!offsetOption(args, name, value, message)) {
         io.error(QStringLiteral("print: %1").arg(message));
         return false;
     }
-    value = given;
     return true;
 }
 
@@ -85,8 +81,8 @@ int print(const Arguments& args, const Io& io)
         io.error(QStringLiteral("print: %1").arg(message));
         return Usage;
     }
-    std::optional<std::int32_t> sayu;
-    std::optional<std::int32_t> jyoge;
+    std::optional<TenthMm> sayu;
+    std::optional<TenthMm> jyoge;
     if (!offsetOption(args, io, QStringLiteral("sayu"), sayu) || !offsetOption(args, io, QStringLiteral("jyoge"), jyoge))
         return Usage;
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {

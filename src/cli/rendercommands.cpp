@@ -6,6 +6,7 @@
 #include "render/renderer.h"
 #include "render/printcalibration.h"
 #include "render/sheetpicture.h"
+#include "render/subroutins.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -15,14 +16,11 @@
 #include <QPalette>
 #include <QPdfWriter>
 
-#include <cmath>
 #include <functional>
 
 namespace cs::cli {
 namespace {
 
-constexpr double A4WidthMm = 210.0;
-constexpr double A4HeightMm = 297.0;
 // An A4 page at 1200 dpi is already over half a gigabyte of pixels.
 constexpr int MaxDpi = 1200;
 constexpr int MinDpi = 10;
@@ -71,12 +69,15 @@ bool pageOptions(const Arguments& args, const QString& command, const Io& io, Pa
         return false;
     }
     QString message;
+    std::optional<TenthMm> sayu;
+    std::optional<TenthMm> jyoge;
     if (!integerOption(args, QStringLiteral("dpi"), 600, MinDpi, MaxDpi, page.dpi, message)
-        || !integerOption(args, QStringLiteral("sayu"), 0, -MaxPrintOffset, MaxPrintOffset, page.offset.sayu, message)
-        || !integerOption(args, QStringLiteral("jyoge"), 0, -MaxPrintOffset, MaxPrintOffset, page.offset.jyoge, message)) {
+        || !offsetOption(args, QStringLiteral("sayu"), sayu, message)
+        || !offsetOption(args, QStringLiteral("jyoge"), jyoge, message)) {
         io.error(QStringLiteral("%1: %2").arg(command, message));
         return false;
     }
+    page.offset = PrintOffset(sayu.value_or(TenthMm()), jyoge.value_or(TenthMm()));
     return true;
 }
 
@@ -85,17 +86,14 @@ using DrawPage = std::function<void(QPainter&, int dpi, int page)>;
 // A4 portrait at the resolution, white, its top-left pixel the canvas origin.
 bool writePng(const QString& path, int dpi, const DrawPage& draw, int pageNumber, const Io& io)
 {
-    const int width = static_cast<int>(std::lround(A4WidthMm / 25.4 * dpi));
-    const int height = static_cast<int>(std::lround(A4HeightMm / 25.4 * dpi));
-    QImage image(width, height, QImage::Format_RGB32);
+    QImage image(toDevicePx(A4Width, dpi).value(), toDevicePx(A4Height, dpi).value(), QImage::Format_RGB32);
     if (image.isNull()) {
         io.error(QStringLiteral("%1: not enough memory for an A4 page at %2 dpi").arg(path).arg(dpi));
         return false;
     }
     image.fill(Qt::white);
-    const int dotsPerMeter = static_cast<int>(std::lround(dpi / 0.0254));
-    image.setDotsPerMeterX(dotsPerMeter);
-    image.setDotsPerMeterY(dotsPerMeter);
+    image.setDotsPerMeterX(dotsPerMetre(dpi));
+    image.setDotsPerMeterY(dotsPerMetre(dpi));
     {
         QPainter painter(&image);
         draw(painter, dpi, pageNumber);

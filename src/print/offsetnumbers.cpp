@@ -27,6 +27,11 @@ QString formatStoredOffset(std::int32_t value)
     return QString::asprintf("%4d", static_cast<int>(value));
 }
 
+QString formatStoredOffset(TenthMm value)
+{
+    return formatStoredOffset(value.tenths());
+}
+
 QString formatEnteredOffset(double value)
 {
     return QStringLiteral("%1").arg(numberLocale().toString(roundedWhole(value), 'f', 0), 4);
@@ -46,7 +51,7 @@ std::optional<double> readEnteredNumber(const QString& text)
     return value;
 }
 
-std::optional<std::int32_t> readOffsetField(const QString& text)
+std::optional<TenthMm> readOffsetField(const QString& text)
 {
     const std::optional<double> value = readEnteredNumber(text);
     if (!value)
@@ -54,7 +59,7 @@ std::optional<std::int32_t> readOffsetField(const QString& text)
     const double whole = roundedWhole(*value);
     if (whole < -MaxPrintOffset || whole > MaxPrintOffset)
         return std::nullopt;
-    return static_cast<std::int32_t>(whole);
+    return TenthMm(static_cast<std::int32_t>(whole));
 }
 
 std::optional<std::int32_t> readScaleField(const QString& text)

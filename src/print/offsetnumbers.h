@@ -10,8 +10,10 @@
 
 namespace cs {
 
-// A stored value: decimal, right-aligned in at least four characters ("  12", "  -8").
+// A stored value: decimal, right-aligned in at least four characters ("  12", "  -8"). The
+// offsets show their 0.1 mm steps, the scales their 0.01 % steps.
 QString formatStoredOffset(std::int32_t value);
+QString formatStoredOffset(TenthMm value);
 
 // A typed value after leaving its field: rounded to a whole number, with the thousands
 // separator, right-aligned in at least four characters ("  13", "1,000").
@@ -23,7 +25,7 @@ std::optional<double> readEnteredNumber(const QString& text);
 
 // The field's text as a correction: the real number rounded to whole tenths of a millimetre.
 // Nothing when it is no number or lies beyond MaxPrintOffset either way.
-std::optional<std::int32_t> readOffsetField(const QString& text);
+std::optional<TenthMm> readOffsetField(const QString& text);
 
 // A scale field's text as a scale correction in 0.01 %: the real number rounded to a whole one.
 // Nothing when it is no number or lies outside MinPrintScale..MaxPrintScale.

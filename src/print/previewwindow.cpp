@@ -206,7 +206,7 @@ void TfrmPreview::layoutPreviewPage()
     if (page_.dpi <= 0 || page_.physical.isEmpty())
         page_ = noPrinterPage();
     const double scale = static_cast<double>(screenDpi()) / page_.dpi * previewZoom_ / 100.0;
-    const auto scaled = [scale](int v) { return roundHalfEven(v * scale); };
+    const auto scaled = [scale](int v) { return (DevicePx(v) * scale).value(); };
     paper_->resize(scaled(page_.physical.width()), scaled(page_.physical.height()));
     printableArea_->setGeometry(scaled(page_.offset.x()), scaled(page_.offset.y()), scaled(page_.printable.width()),
                             scaled(page_.printable.height()));

@@ -11,9 +11,7 @@ namespace cs {
 PrinterPage noPrinterPage()
 {
     constexpr int Dpi = 600;
-    constexpr double MmPerInch = 25.4;
-    const QSizeF mm = QPageSize(QPageSize::A4).size(QPageSize::Millimeter);
-    const QSize a4(roundHalfEven(mm.width() * Dpi / MmPerInch), roundHalfEven(mm.height() * Dpi / MmPerInch));
+    const QSize a4(toDevicePx(A4Width, Dpi).value(), toDevicePx(A4Height, Dpi).value());
     return PrinterPage{a4, QPoint(0, 0), a4, Dpi};
 }
 

@@ -8,11 +8,11 @@ namespace cs {
 namespace {
 
 // Where the letters of a line leave ink, on the device.
-QRect inkOf(const QFontMetrics& metrics, const QString& line, int x, int y, int ascent)
+QRect inkOf(const QFontMetrics& metrics, const QString& line, DevicePx x, DevicePx y, DevicePx ascent)
 {
     if (line.isEmpty())
         return {};
-    return metrics.tightBoundingRect(line).translated(x, y + ascent);
+    return metrics.tightBoundingRect(line).translated(devicePoint(x, y + ascent));
 }
 
 bool beyondAcross(const QRect& ink, const QRect& cell)
@@ -36,9 +36,8 @@ KeyFit checkKeyFit(const KeyCell& key, int position, int dpi, const PrintCalibra
     // The font is measured on a picture of the printer's resolution, the way the renderer
     // measures it on the printer's page.
     QImage scratch(1, 1, QImage::Format_RGB32);
-    const int dotsPerMetre = qRound(dpi / 0.0254);
-    scratch.setDotsPerMeterX(dotsPerMetre);
-    scratch.setDotsPerMeterY(dotsPerMetre);
+    scratch.setDotsPerMeterX(dotsPerMetre(dpi));
+    scratch.setDotsPerMeterY(dotsPerMetre(dpi));
     QPainter canvas(&scratch);
     Subroutins units;
     units.beginDrawing(dpi);

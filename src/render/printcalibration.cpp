@@ -101,8 +101,8 @@ PrintCalibrations readPrintCalibrations(const IniFile& ini)
         // The file's first section of a name is the one its keys are read from.
         if (queue.isEmpty() || calibrations.hasOwn(queue))
             continue;
-        const PrintOffset offset{readBounded(ini, section, Sayu, shared.sayu, offsetInRange),
-                                 readBounded(ini, section, Jyoge, shared.jyoge, offsetInRange)};
+        const PrintOffset offset{readBounded(ini, section, Sayu, shared.sayu.tenths(), offsetInRange),
+                                 readBounded(ini, section, Jyoge, shared.jyoge.tenths(), offsetInRange)};
         calibrations.setOwn(queue, PrintCalibration(offset, readBounded(ini, section, ScaleX, NoPrintScale, scaleInRange),
                                                     readBounded(ini, section, ScaleY, NoPrintScale, scaleInRange)));
     }
@@ -116,8 +116,8 @@ PrintCalibrations readPrintCalibrations(const QString& workDir)
 
 void writeSharedPrintOffset(IniFile& ini, const PrintOffset& offset)
 {
-    ini.setInteger(Settei, Sayu, offset.sayu);
-    ini.setInteger(Settei, Jyoge, offset.jyoge);
+    ini.setInteger(Settei, Sayu, offset.sayu.tenths());
+    ini.setInteger(Settei, Jyoge, offset.jyoge.tenths());
 }
 
 void writePrintCalibration(IniFile& ini, const QString& queue, const PrintCalibration& calibration)
@@ -125,8 +125,8 @@ void writePrintCalibration(IniFile& ini, const QString& queue, const PrintCalibr
     if (!canKeepCalibrationFor(queue))
         return;
     const QString section = calibrationSection(queue);
-    ini.setInteger(section, Sayu, calibration.offset.sayu);
-    ini.setInteger(section, Jyoge, calibration.offset.jyoge);
+    ini.setInteger(section, Sayu, calibration.offset.sayu.tenths());
+    ini.setInteger(section, Jyoge, calibration.offset.jyoge.tenths());
     ini.setInteger(section, ScaleX, calibration.scaleX);
     ini.setInteger(section, ScaleY, calibration.scaleY);
 }

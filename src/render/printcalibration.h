@@ -3,6 +3,8 @@
 // settings file and the command line). Each CUPS queue may have its own; the rest share one offset.
 #pragma once
 
+#include "units.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -14,9 +16,18 @@ class IniFile;
 
 // The print calibration in 0.1 mm: sayu moves the print right, jyoge moves it up.
 struct PrintOffset {
-    std::int32_t sayu = 0;
-    std::int32_t jyoge = 0;
-    bool operator==(const PrintOffset&) const = default;
+    TenthMm sayu;
+    TenthMm jyoge;
+
+    constexpr PrintOffset() = default;
+    constexpr PrintOffset(TenthMm right, TenthMm up) : sayu(right), jyoge(up) {}
+    // As the settings file, the print position dialog and the command line hold them.
+    constexpr PrintOffset(std::int32_t rightTenths, std::int32_t upTenths) : sayu(rightTenths), jyoge(upTenths) {}
+
+    // How far the print moves on the page, whose y grows downward: up is negative. Negated as a
+    // real number, since the smallest 32-bit value has no positive counterpart.
+    constexpr MmPoint onPage() const { return {toMm(sayu), -toMm(jyoge)}; }
+    constexpr bool operator==(const PrintOffset&) const = default;
 };
 
 // One metre either way, in 0.1 mm: several times the page, far beyond what any printer's feed is

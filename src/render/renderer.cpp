@@ -50,22 +50,20 @@ void setCanvasFont(QPainter& canvas, const Subroutins& units, const QByteArray& 
     units.setDeviceFontSize(points, canvas);
 }
 
-// One unbroken line with its top-left corner at (x, y); nothing clips it.
-void drawTextLine(QPainter& canvas, int x, int y, const QString& text)
+// One unbroken line with its top-left corner at the point; nothing clips it.
+void drawTextLine(QPainter& canvas, const QPoint& topLeft, const QString& text)
 {
     if (text.isEmpty())
         return;
-    canvas.drawText(QPoint(x, y + canvas.fontMetrics().ascent()), text);
+    canvas.drawText(topLeft + QPoint(0, canvas.fontMetrics().ascent()), text);
 }
 
 void drawCross(QPainter& canvas, const Subroutins& u)
 {
-    const double cx = u.offsetXmm;
-    const double cy = u.offsetYmm;
-    canvas.drawLine(QPoint(u.mmToDeviceX(cx - layout::CrossHalf), u.mmToDeviceY(cy)),
-                    QPoint(u.mmToDeviceX(cx + layout::CrossHalf), u.mmToDeviceY(cy)));
-    canvas.drawLine(QPoint(u.mmToDeviceX(cx), u.mmToDeviceY(cy - layout::CrossHalf)),
-                    QPoint(u.mmToDeviceX(cx), u.mmToDeviceY(cy + layout::CrossHalf)));
+    const Mm cx = u.offsetXmm;
+    const Mm cy = u.offsetYmm;
+    canvas.drawLine(u.mmToDevicePoint({cx - layout::CrossHalf, cy}), u.mmToDevicePoint({cx + layout::CrossHalf, cy}));
+    canvas.drawLine(u.mmToDevicePoint({cx, cy - layout::CrossHalf}), u.mmToDevicePoint({cx, cy + layout::CrossHalf}));
 }
 
 // Two rulers of 100 mm on the calibration page, one across and one down, in line with the arms of
@@ -74,28 +72,29 @@ void drawCross(QPainter& canvas, const Subroutins& u)
 void drawScaleBars(QPainter& canvas, const Subroutins& u)
 {
     using namespace layout;
-    const double cx = u.offsetXmm;
-    const double cy = u.offsetYmm;
-    const auto across = [&](double x0, double y0, double x1, double y1) {
-        canvas.drawLine(QPoint(u.mmToDeviceX(x0), u.mmToDeviceY(y0)), QPoint(u.mmToDeviceX(x1), u.mmToDeviceY(y1)));
+    const Mm cx = u.offsetXmm;
+    const Mm cy = u.offsetYmm;
+    const auto across = [&](MmPoint from, MmPoint to) {
+        canvas.drawLine(u.mmToDevicePoint(from), u.mmToDevicePoint(to));
     };
-    const double start = cx + ScaleBarGap;
-    const double top = cy + ScaleBarGap;
-    across(start, cy, start + ScaleBarLength, cy);
-    across(cx, top, cx, top + ScaleBarLength);
-    for (int mm = 0; mm <= ScaleBarLength; mm += ScaleBarTickStep) {
+    const Mm start = cx + ScaleBarGap;
+    const Mm top = cy + ScaleBarGap;
+    across({start, cy}, {start + ScaleBarLength, cy});
+    across({cx, top}, {cx, top + ScaleBarLength});
+    for (Mm at; at <= ScaleBarLength; at += ScaleBarTickStep) {
         // The two ends long, the middle a little shorter, the rest short.
-        const double half = mm == 0 || mm == ScaleBarLength ? ScaleBarEndTick / 2 : mm == 50 ? ScaleBarEndTick / 3
-                                                                                       : ScaleBarEndTick / 6;
-        across(start + mm, cy - half, start + mm, cy + half);
-        across(cx - half, top + mm, cx + half, top + mm);
+        const Mm half = at == Mm() || at == ScaleBarLength ? ScaleBarEndTick / 2
+                        : at == ScaleBarLength / 2        ? ScaleBarEndTick / 3
+                                                          : ScaleBarEndTick / 6;
+        across({start + at, cy - half}, {start + at, cy + half});
+        across({cx - half, top + at}, {cx + half, top + at});
     }
 }
 
 // A rectangle from R-relative millimetres.
 QRect fromR(const Subroutins& u, const MmRect& r)
 {
-    return u.mmToDeviceRect({u.rx() + r.left, u.ry() + r.top, u.rx() + r.right, u.ry() + r.bottom});
+    return u.mmToDeviceRect(u.rectFromR(r));
 }
 
 // Four strokes from the top-left corner clockwise back to it.
@@ -120,34 +119,35 @@ void drawKeyCell(QPainter& canvas, const Subroutins& u, int position, const KeyC
     canvas.fillRect(keyBackgroundOnDevice(u, position), toQColor(key.backColor));
     canvas.setBrush(Qt::NoBrush);
     canvas.setPen(QPen(toQColor(key.textColor), canvas.pen().widthF(), Qt::SolidLine, Qt::FlatCap));
-    drawTextLine(canvas, text.at.x1, text.at.y1, text.line1);
+    drawTextLine(canvas, devicePoint(text.at.x1, text.at.y1), text.line1);
     if (text.at.twoLines)
-        drawTextLine(canvas, text.at.x2, text.at.y2, text.line2);
+        drawTextLine(canvas, devicePoint(text.at.x2, text.at.y2), text.line2);
 }
 
 void drawCaption(QPainter& canvas, const Subroutins& u, int label, const FixedLabel& caption)
 {
     setCanvasFont(canvas, u, caption.fontName, caption.fontStyle, caption.fontSize);
     canvas.setBrush(Qt::NoBrush);
-    const int w = u.estimateTextWidthMm(static_cast<int>(caption.text.size()), canvas);
-    const int h = u.fontHeightMm(canvas);
-    const layout::Point anchor = layout::captionAnchor(label);
+    const Mm w = u.estimateTextWidthMm(static_cast<int>(caption.text.size()), canvas);
+    const Mm h = u.fontHeightMm(canvas);
+    const MmPoint anchor = layout::captionAnchor(label);
     QPen pen = canvas.pen();
     pen.setColor(toQColor(caption.textColor));
     canvas.setPen(pen);
-    drawTextLine(canvas, u.mmToDeviceX(u.rx() + anchor.x - w / 2.0 + 0.5), u.mmToDeviceY(u.ry() + anchor.y - h - 1.5),
+    drawTextLine(canvas,
+                 u.mmToDevicePoint({u.rx() + anchor.x - w / 2.0 + Mm(0.5), u.ry() + anchor.y - h - Mm(1.5)}),
                  cp932::toDisplay(caption.text));
 }
 
 void drawHalfRound(QPainter& canvas, const Subroutins& u)
 {
-    const layout::Point c = layout::halfRoundCentre();
-    const double r = layout::HalfRoundRadius;
+    const MmPoint c = layout::halfRoundCentre();
+    const Mm r = layout::HalfRoundRadius;
     const QRect bounds = fromR(u, {c.x - r, c.y - r, c.x + r, c.y + r});
     const QPointF centre(bounds.left() + bounds.width() / 2.0, bounds.top() + bounds.height() / 2.0);
     // Counter-clockwise from the radial through (C.x + 1, C.y - r) to the one through (C.x + 1, C.y + r).
-    const QPointF from(u.mmToDeviceX(u.rx() + c.x + 1.0), u.mmToDeviceY(u.ry() + c.y - r));
-    const QPointF to(u.mmToDeviceX(u.rx() + c.x + 1.0), u.mmToDeviceY(u.ry() + c.y + r));
+    const QPointF from(u.mmToDevicePoint({u.rx() + c.x + Mm(1.0), u.ry() + c.y - r}));
+    const QPointF to(u.mmToDevicePoint({u.rx() + c.x + Mm(1.0), u.ry() + c.y + r}));
     const double degrees = 180.0 / M_PI;
     const double start = std::atan2(centre.y() - from.y(), from.x() - centre.x()) * degrees;
     double end = std::atan2(centre.y() - to.y(), to.x() - centre.x()) * degrees;
@@ -186,9 +186,9 @@ void drawOverlay(QPainter& canvas, const Subroutins& u, const QColor& backColor,
             canvas.drawRect(fromR(u, layout::keyGridCell(column, row)));
     }
     for (int i = 1; i <= 3; ++i)
-        fillAndOutline(canvas, fromR(u, layout::bottomButton(i, 6.8)), fromR(u, layout::bottomButton(i, 6.9)));
+        fillAndOutline(canvas, fromR(u, layout::bottomButton(i, Mm(6.8))), fromR(u, layout::bottomButton(i, Mm(6.9))));
     for (int i = 1; i <= 3; ++i) {
-        const double height = i == 3 ? 6.9 : 6.8;
+        const Mm height(i == 3 ? 6.9 : 6.8);
         const QRect button = fromR(u, layout::rightButton(i, height));
         fillAndOutline(canvas, button, button);
     }
@@ -288,27 +288,28 @@ KeyTextLayout layoutKeyText(QPainter& canvas, const Subroutins& u, int position,
     text.line1 = cp932::toDisplay(key.line1);
     text.line2 = cp932::toDisplay(key.line2);
     const QFontMetrics metrics = canvas.fontMetrics();
-    text.ascent = metrics.ascent();
+    text.ascent = DevicePx(metrics.ascent());
+    const DevicePx height(metrics.height());
     text.at = placeKeyText(keyTextBoxOnDevice(u, position), key.alignment, key.layout, text.line1.isEmpty(),
-                           text.line2.isEmpty(), metrics.horizontalAdvance(text.line1), metrics.height(),
-                           metrics.horizontalAdvance(text.line2), metrics.height());
+                           text.line2.isEmpty(), DevicePx(metrics.horizontalAdvance(text.line1)), height,
+                           DevicePx(metrics.horizontalAdvance(text.line2)), height);
     return text;
 }
 
 KeyTextPlacement placeKeyText(const KeyTextBox& box, TextAlignment alignment, TextLayout layout, bool line1Empty,
-                              bool line2Empty, int tw1, int th1, int tw2, int th2)
+                              bool line2Empty, DevicePx tw1, DevicePx th1, DevicePx tw2, DevicePx th2)
 {
-    auto xFor = [&](int tw) {
+    auto xFor = [&](DevicePx tw) {
         switch (alignment) {
         case TextAlignment::RightJustify: return box.right - tw;
-        case TextAlignment::Center: return box.left + roundHalfEven((box.boxWidth - tw) / 2.0);
+        case TextAlignment::Center: return box.left + (box.boxWidth - tw) / 2.0;
         default: return box.left;
         }
     };
-    auto yFor = [&](int height) {
+    auto yFor = [&](DevicePx height) {
         switch (layout) {
-        case TextLayout::Center: return box.top + roundHalfEven((box.boxHeight - height) / 2.0);
-        case TextLayout::Bottom: return box.bottomLine - height - 1;
+        case TextLayout::Center: return box.top + (box.boxHeight - height) / 2.0;
+        case TextLayout::Bottom: return box.bottomLine - height - DevicePx(1);
         default: return box.top;
         }
     };
@@ -347,14 +348,14 @@ QString renderSheet(QPainter& canvas, int dpi, const QColor& backColor, const Sh
             picture = file.image;
         }
     }
-    drawStretchedBitmap(canvas, u.mmToDeviceX(u.rx() + layout::PictureLeft), u.mmToDeviceY(u.ry() + layout::PictureTop),
-                        u.mmToDeviceWidth(layout::PictureWidth), u.mmToDeviceHeight(layout::PictureHeight), picture);
+    const QPoint pictureAt = u.mmToDevicePoint(u.fromR(layout::PictureTopLeft));
+    drawStretchedBitmap(canvas, pictureAt.x(), pictureAt.y(), u.mmToDeviceWidth(layout::PictureWidth).value(),
+                        u.mmToDeviceHeight(layout::PictureHeight).value(), picture);
 
     setCanvasFont(canvas, u, sheetNameFontName(), FontStyle::Plain, 10);
     setPenColour(canvas, Qt::black);
     canvas.setBrush(Qt::NoBrush);
-    drawTextLine(canvas, u.mmToDeviceX(u.rx() + layout::SheetNameX), u.mmToDeviceY(u.ry() + layout::SheetNameY),
-                 cp932::toDisplay(sheet.name));
+    drawTextLine(canvas, u.mmToDevicePoint(u.fromR(layout::SheetName)), cp932::toDisplay(sheet.name));
 
     setPenColour(canvas, Qt::black);
     drawCross(canvas, u);

@@ -56,23 +56,23 @@ void drawStretchedBitmap(QPainter& canvas, int left, int top, int width, int hei
 
 // The device text box of a key position, and where its one or two lines go.
 struct KeyTextBox {
-    int left;
-    int right;
-    int top;
-    int bottomLine;
-    int boxWidth;
-    int boxHeight;
+    DevicePx left;
+    DevicePx right;
+    DevicePx top;
+    DevicePx bottomLine;
+    DevicePx boxWidth;
+    DevicePx boxHeight;
 };
 KeyTextBox keyTextBoxOnDevice(const Subroutins& units, int position);
 
 struct KeyTextPlacement {
-    int x1, y1;  // line 1
-    int x2, y2;  // line 2; unused for a single line
+    DevicePx x1, y1;  // line 1
+    DevicePx x2, y2;  // line 2; unused for a single line
     bool twoLines;
 };
-// tw/th: measured width and height of each line in pixels.
+// tw/th: measured width and height of each line.
 KeyTextPlacement placeKeyText(const KeyTextBox& box, TextAlignment alignment, TextLayout layout, bool line1Empty,
-                              bool line2Empty, int tw1, int th1, int tw2, int th2);
+                              bool line2Empty, DevicePx tw1, DevicePx th1, DevicePx tw2, DevicePx th2);
 
 // The device rectangle of a key position's background: the key's cell on paper.
 QRect keyBackgroundOnDevice(const Subroutins& units, int position);
@@ -84,7 +84,7 @@ struct KeyTextLayout {
     QString line1;
     QString line2;
     KeyTextPlacement at{};
-    int ascent = 0;
+    DevicePx ascent;
 };
 KeyTextLayout layoutKeyText(QPainter& canvas, const Subroutins& units, int position, const KeyCell& key);
 

@@ -5,40 +5,9 @@
 #include <QPen>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
-#include <cstdlib>
-#include <limits>
 
 namespace cs {
-
-int roundHalfEven(double v)
-{
-    if (std::isnan(v))
-        return 0;
-    constexpr double lowest = std::numeric_limits<int>::min();
-    constexpr double highest = std::numeric_limits<int>::max();
-    return static_cast<int>(std::nearbyint(std::clamp(v, lowest, highest)));
-}
-
-int devicePixels(double v)
-{
-    if (std::isnan(v))
-        return 0;
-    return roundHalfEven(std::clamp(v, double(-MaxDevicePixels), double(MaxDevicePixels)));
-}
-
-int mulDiv(int a, int b, int c)
-{
-    if (c == 0)
-        return -1;
-    const std::int64_t product = static_cast<std::int64_t>(a) * b;
-    const bool negative = (product < 0) != (c < 0);
-    const std::int64_t n = std::llabs(product);
-    const std::int64_t d = std::llabs(static_cast<std::int64_t>(c));
-    const std::int64_t q = (2 * n + d) / (2 * d);
-    return static_cast<int>(negative ? -q : q);
-}
 
 void Subroutins::beginDrawing(int dpi)
 {
@@ -52,9 +21,9 @@ void Subroutins::beginDrawing(int dpi)
 
 void Subroutins::applyPrintOffset(const PrintOffset& offset)
 {
-    offsetXmm = offset.sayu / 10.0;
-    // Negated as a real number: the smallest 32-bit value has no positive counterpart.
-    offsetYmm = -(offset.jyoge / 10.0);
+    const MmPoint shift = offset.onPage();
+    offsetXmm = shift.x;
+    offsetYmm = shift.y;
 }
 
 void Subroutins::applyPrintCalibration(const PrintCalibration& calibration)
@@ -68,44 +37,46 @@ void Subroutins::applyPrintCalibration(const PrintCalibration& calibration)
     scaleY = factor(calibration.scaleY);
 }
 
-int Subroutins::mmToDeviceX(double x) const
+// Positions scale around the page origin, lengths by the same factor.
+DevicePx Subroutins::mmToDeviceX(Mm x) const
 {
-    return devicePixels(deviceDpi * (pageOriginX + x * scaleX) / 25.4);
+    return toDevicePx(pageOriginX + x * scaleX, deviceDpi);
 }
 
-int Subroutins::mmToDeviceY(double y) const
+DevicePx Subroutins::mmToDeviceY(Mm y) const
 {
-    return devicePixels(deviceDpi * (pageOriginY + y * scaleY) / 25.4);
+    return toDevicePx(pageOriginY + y * scaleY, deviceDpi);
 }
 
-int Subroutins::mmToDeviceWidth(double w) const
+DevicePx Subroutins::mmToDeviceWidth(Mm w) const
 {
-    return devicePixels(deviceDpi * w * scaleX / 25.4);
+    return toDevicePx(w * scaleX, deviceDpi);
 }
 
-int Subroutins::mmToDeviceHeight(double h) const
+DevicePx Subroutins::mmToDeviceHeight(Mm h) const
 {
-    return devicePixels(deviceDpi * h * scaleY / 25.4);
+    return toDevicePx(h * scaleY, deviceDpi);
 }
 
 QRect Subroutins::mmToDeviceRect(const MmRect& r) const
 {
-    const int left = mmToDeviceX(r.left);
-    const int top = mmToDeviceY(r.top);
-    return QRect(left, top, mmToDeviceX(r.right) - left, mmToDeviceY(r.bottom) - top);
+    const DevicePx left = mmToDeviceX(r.left);
+    const DevicePx top = mmToDeviceY(r.top);
+    return QRect(left.value(), top.value(), (mmToDeviceX(r.right) - left).value(), (mmToDeviceY(r.bottom) - top).value());
 }
 
 void Subroutins::setDeviceFontSize(int points, QPainter& canvas) const
 {
     QFont font = canvas.font();
     // A pixel size keeps the em independent of the logical dpi Qt assumes for the device.
-    font.setPixelSize(std::max(1, mulDiv(points, deviceDpi, 72)));
+    font.setPixelSize(std::max(1, pointsToDevicePx(points, deviceDpi).value()));
     canvas.setFont(font);
 }
 
 void Subroutins::setDevicePenWidth(int n, QPainter& canvas) const
 {
-    int width = mulDiv(deviceDpi, n, 144);
+    // n is in 1/144 inch, half a point.
+    int width = mulDiv(n, deviceDpi, 2 * PointsPerInch);
     if (width <= 0)
         width = 1;
     QPen pen = canvas.pen();
@@ -118,17 +89,18 @@ int Subroutins::canvasFontPoints(const QPainter& canvas) const
     const int pixels = canvas.font().pixelSize();
     if (pixels <= 0)
         return canvas.font().pointSize();
-    return mulDiv(pixels, 72, deviceDpi);
+    return devicePxToPoints(DevicePx(pixels), deviceDpi);
 }
 
-int Subroutins::estimateTextWidthMm(int byteCount, const QPainter& canvas) const
+Mm Subroutins::estimateTextWidthMm(int byteCount, const QPainter& canvas) const
 {
-    return roundHalfEven(canvasFontPoints(canvas) * byteCount / 144.0 * 25.4);
+    // Half an em per byte.
+    return wholeMm(pointsToMm(canvasFontPoints(canvas) * byteCount / 2.0));
 }
 
-int Subroutins::fontHeightMm(const QPainter& canvas) const
+Mm Subroutins::fontHeightMm(const QPainter& canvas) const
 {
-    return roundHalfEven(canvasFontPoints(canvas) / 72.0 * 25.4);
+    return wholeMm(pointsToMm(canvasFontPoints(canvas)));
 }
 
 namespace layout {
@@ -137,8 +109,8 @@ MmRect keyTextBox(int position)
 {
     const int c = columnOf(position);
     const int r = rowOf(position);
-    const double left = 5.15 + (c - 1) * KeyPitchX;
-    const double top = 65.25 + (5 - r) * KeyPitchY;
+    const Mm left = Mm(5.15) + KeyPitchX * (c - 1);
+    const Mm top = Mm(65.25) + KeyPitchY * (5 - r);
     return {left, top, left + KeyBoxWidth, top + KeyBoxHeight};
 }
 
@@ -147,9 +119,9 @@ MmRect keyBackground(int position)
     const MmRect box = keyTextBox(position);
     const int c = columnOf(position);
     // The outer columns reach a little further, to the edge of the key window.
-    const double leftMargin = c == 1 ? 1.45 : 1.25;
-    const double rightMargin = c == 6 ? 1.45 : 1.25;
-    return {box.left - leftMargin, box.top, box.right + rightMargin, box.top + 7.5};
+    const Mm leftMargin(c == 1 ? 1.45 : 1.25);
+    const Mm rightMargin(c == 6 ? 1.45 : 1.25);
+    return {box.left - leftMargin, box.top, box.right + rightMargin, box.top + Mm(7.5)};
 }
 
 MmRect keyButtonStrip(int position)
@@ -158,57 +130,61 @@ MmRect keyButtonStrip(int position)
     return {box.left, box.bottom, box.right, box.bottom + KeyStripHeight};
 }
 
-Point captionAnchor(int label)
+MmPoint captionAnchor(int label)
 {
     switch (label) {
-    case 5: return {95.0, 173.6};
-    case 6: return {95.0, 187.6};
-    case 7: return {14.0, 202.25};
-    case 8: return {38.0, 202.25};
-    case 9: return {62.0, 202.25};
-    case 10: return {95.0, 202.25};
-    default: return {0.0, 0.0};
+    case 5: return {Mm(95.0), Mm(173.6)};
+    case 6: return {Mm(95.0), Mm(187.6)};
+    case 7: return {Mm(14.0), Mm(202.25)};
+    case 8: return {Mm(38.0), Mm(202.25)};
+    case 9: return {Mm(62.0), Mm(202.25)};
+    case 10: return {Mm(95.0), Mm(202.25)};
+    default: return {};
     }
 }
 
 MmRect displayWindow()
 {
-    return {9.8, 13.2, 9.8 + 91.4, 13.2 + 32.0};
+    return {Mm(9.8), Mm(13.2), Mm(9.8) + Mm(91.4), Mm(13.2) + Mm(32.0)};
 }
 
 MmRect smallCircle()
 {
-    return {15.5 - 4.3, 6.1 - 4.3, 15.5 + 4.3, 6.1 + 4.3};
+    const MmPoint centre{Mm(15.5), Mm(6.1)};
+    const Mm radius(4.3);
+    return {centre.x - radius, centre.y - radius, centre.x + radius, centre.y + radius};
 }
 
 MmRect separatorBand()
 {
-    return {-100.0, 58.4, 200.0, 63.4};
+    return {Mm(-100.0), Mm(58.4), Mm(200.0), Mm(63.4)};
 }
 
 MmRect keyGridCell(int column, int row)
 {
-    const double left = 5.15 + (column - 1) * 24;
-    const double top = 130.15 + (row - 1) * 17;
-    return {left, top, left + 17.7, top + 12.7};
+    const Mm left = Mm(5.15) + Mm((column - 1) * 24);
+    const Mm top = Mm(130.15) + Mm((row - 1) * 17);
+    return {left, top, left + Mm(17.7), top + Mm(12.7)};
 }
 
-MmRect bottomButton(int i, double height)
+MmRect bottomButton(int i, Mm height)
 {
-    const double left = 5.1 + (i - 1) * 24;
-    return {left, 202.25, left + 17.8, 202.25 + height};
+    const Mm left = Mm(5.1) + Mm((i - 1) * 24);
+    const Mm top(202.25);
+    return {left, top, left + Mm(17.8), top + height};
 }
 
-MmRect rightButton(int i, double height)
+MmRect rightButton(int i, Mm height)
 {
-    static const double tops[] = {173.6, 187.1, 202.25};
-    const double top = tops[std::clamp(i, 1, 3) - 1];
-    return {86.1, top, 86.1 + 17.8, top + height};
+    static constexpr Mm tops[] = {Mm(173.6), Mm(187.1), Mm(202.25)};
+    const Mm top = tops[std::clamp(i, 1, 3) - 1];
+    const Mm left(86.1);
+    return {left, top, left + Mm(17.8), top + height};
 }
 
-Point halfRoundCentre()
+MmPoint halfRoundCentre()
 {
-    return {91.5, 145.9};
+    return {Mm(91.5), Mm(145.9)};
 }
 
 } // namespace layout

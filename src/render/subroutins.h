@@ -3,44 +3,34 @@
 #pragma once
 
 #include "printcalibration.h"
+#include "units.h"
 
+#include <QPoint>
 #include <QRect>
 
 class QPainter;
 
 namespace cs {
 
-// Nearest integer, halves to the even neighbour (the default floating-point rounding); a value
-// beyond the integers gives the nearest end, not an undefined one.
-int roundHalfEven(double v);
+inline QPoint devicePoint(DevicePx x, DevicePx y)
+{
+    return QPoint(x.value(), y.value());
+}
 
-// The largest device coordinate or length a conversion gives either way. Far beyond any page at
-// any resolution, and with room to spare for the renderer's sums of positions, lengths and font
-// metrics, none of which may overflow.
-constexpr int MaxDevicePixels = 1 << 28;
-// roundHalfEven of v held to +-MaxDevicePixels.
-int devicePixels(double v);
-// a * b / c exactly, halves away from zero; -1 when c is 0.
-int mulDiv(int a, int b, int c);
-
-// A rectangle in page millimetres, by its four edges.
-struct MmRect {
-    double left;
-    double top;
-    double right;
-    double bottom;
-};
+// The paper every sheet and calibration page is printed on: A4 portrait.
+constexpr Mm A4Width(210.0);
+constexpr Mm A4Height(297.0);
 
 class Subroutins {
 public:
-    static constexpr double PageOriginX = 26.5;
-    static constexpr double PageOriginY = 39.9;
+    static constexpr Mm PageOriginX = Mm(26.5);
+    static constexpr Mm PageOriginY = Mm(39.9);
 
     int deviceDpi = 96;
-    double pageOriginX = PageOriginX;
-    double pageOriginY = PageOriginY;
-    double offsetXmm = 0.0;
-    double offsetYmm = 0.0;
+    Mm pageOriginX = PageOriginX;
+    Mm pageOriginY = PageOriginY;
+    Mm offsetXmm;
+    Mm offsetYmm;
     // The printer's scale correction as factors (1.0 is true size). Positions scale around the
     // page origin and lengths with them; letters keep their point size and the pen its width.
     double scaleX = 1.0;
@@ -48,15 +38,16 @@ public:
 
     // Origins and resolution, the first steps of every drawing.
     void beginDrawing(int dpi);
-    // The calibration, re-read at each drawing: positive jyoge moves the print up.
+    // The calibration, re-read at each drawing.
     void applyPrintOffset(const PrintOffset& offset);
     // The offset and the scale of the printer drawn for.
     void applyPrintCalibration(const PrintCalibration& calibration);
 
-    int mmToDeviceX(double x) const;
-    int mmToDeviceY(double y) const;
-    int mmToDeviceWidth(double w) const;
-    int mmToDeviceHeight(double h) const;
+    DevicePx mmToDeviceX(Mm x) const;
+    DevicePx mmToDeviceY(Mm y) const;
+    DevicePx mmToDeviceWidth(Mm w) const;
+    DevicePx mmToDeviceHeight(Mm h) const;
+    QPoint mmToDevicePoint(MmPoint p) const { return devicePoint(mmToDeviceX(p.x), mmToDeviceY(p.y)); }
     // Each edge converted as a position of its own, so coinciding edges coincide in pixels.
     QRect mmToDeviceRect(const MmRect& r) const;
 
@@ -66,37 +57,38 @@ public:
     // The point size of the canvas font as read back from its pixel height.
     int canvasFontPoints(const QPainter& canvas) const;
     // Whole millimetres of a text of byteCount code page 932 bytes, half an em per byte.
-    int estimateTextWidthMm(int byteCount, const QPainter& canvas) const;
-    int fontHeightMm(const QPainter& canvas) const;
+    Mm estimateTextWidthMm(int byteCount, const QPainter& canvas) const;
+    Mm fontHeightMm(const QPainter& canvas) const;
 
     // The reference point R of the sheet layout.
-    double rx() const { return offsetXmm + 18.0; }
-    double ry() const { return offsetYmm + 4.0; }
+    Mm rx() const { return offsetXmm + Mm(18.0); }
+    Mm ry() const { return offsetYmm + Mm(4.0); }
+    // The page point or rectangle of a displacement from R.
+    MmPoint fromR(MmPoint p) const { return {rx() + p.x, ry() + p.y}; }
+    MmRect rectFromR(const MmRect& r) const { return {rx() + r.left, ry() + r.top, rx() + r.right, ry() + r.bottom}; }
 };
 
 // The sheet layout, in mm from the reference point R. Columns 1..6 from the left, rows 1..5 from
 // the bottom; position p = (row - 1) * 6 + column.
 namespace layout {
 
-constexpr double PictureLeft = -1.5;
-constexpr double PictureTop = -1.5;
-constexpr double PictureWidth = 114.0;
-constexpr double PictureHeight = 218.3;
-constexpr double SheetNameX = 0.0;
-constexpr double SheetNameY = 224.4;
-constexpr double CrossHalf = 5.0;
+constexpr MmPoint PictureTopLeft{Mm(-1.5), Mm(-1.5)};
+constexpr Mm PictureWidth(114.0);
+constexpr Mm PictureHeight(218.3);
+constexpr MmPoint SheetName{Mm(0.0), Mm(224.4)};
+constexpr Mm CrossHalf(5.0);
 // The rulers of the calibration page: from ScaleBarGap beyond the cross's centre, to the right
-// along its horizontal arm and down along its vertical one, with a tick every ScaleBarTickStep mm.
-constexpr double ScaleBarGap = 15.0;
-constexpr int ScaleBarLength = 100;
-constexpr int ScaleBarTickStep = 10;
-constexpr double ScaleBarEndTick = 6.0;
+// along its horizontal arm and down along its vertical one, with a tick every ScaleBarTickStep.
+constexpr Mm ScaleBarGap(15.0);
+constexpr Mm ScaleBarLength(100.0);
+constexpr Mm ScaleBarTickStep(10.0);
+constexpr Mm ScaleBarEndTick(6.0);
 
-constexpr double KeyBoxWidth = 14.7;
-constexpr double KeyBoxHeight = 6.5;
-constexpr double KeyPitchX = 17.2;
-constexpr double KeyPitchY = 11.5;
-constexpr double KeyStripHeight = 4.7;
+constexpr Mm KeyBoxWidth(14.7);
+constexpr Mm KeyBoxHeight(6.5);
+constexpr Mm KeyPitchX(17.2);
+constexpr Mm KeyPitchY(11.5);
+constexpr Mm KeyStripHeight(4.7);
 
 inline int columnOf(int position) { return (position - 1) % 6 + 1; }
 inline int rowOf(int position) { return (position - 1) / 6 + 1; }
@@ -105,23 +97,19 @@ MmRect keyTextBox(int position);
 MmRect keyBackground(int position);
 MmRect keyButtonStrip(int position);
 
-struct Point {
-    double x;
-    double y;
-};
 // Anchor of fixed label 5..10: the caption's width is centred on x + 0.5, its height ends 1.5 above y.
-Point captionAnchor(int label);
+MmPoint captionAnchor(int label);
 
 // The telephone outline drawn over the preview.
 MmRect displayWindow();
 MmRect smallCircle();
 MmRect separatorBand();
 MmRect keyGridCell(int column, int row);       // column 1..3, row 1..4
-MmRect bottomButton(int i, double height);      // i 1..3
-MmRect rightButton(int i, double height);       // i 1..3, top to bottom
-Point halfRoundCentre();
-constexpr double HalfRoundRadius = 16.9;
-constexpr double HalfRoundRectWidth = 16.1;
+MmRect bottomButton(int i, Mm height);          // i 1..3
+MmRect rightButton(int i, Mm height);           // i 1..3, top to bottom
+MmPoint halfRoundCentre();
+constexpr Mm HalfRoundRadius(16.9);
+constexpr Mm HalfRoundRectWidth(16.1);
 
 } // namespace layout
 } // namespace cs

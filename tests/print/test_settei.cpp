@@ -67,10 +67,10 @@ void TestSettei::numbers()
     QFETCH(bool, isOffset);
     QFETCH(int, offset);
     QCOMPARE(readEnteredNumber(text).has_value(), isNumber);
-    const std::optional<std::int32_t> read = readOffsetField(text);
+    const std::optional<TenthMm> read = readOffsetField(text);
     QCOMPARE(read.has_value(), isOffset);
     if (isOffset)
-        QCOMPARE(*read, offset);
+        QCOMPARE(read->tenths(), offset);
 }
 
 void TestSettei::formatting_data()
@@ -98,7 +98,7 @@ void TestSettei::formatting()
     const QString text = stored ? formatStoredOffset(static_cast<std::int32_t>(value)) : formatEnteredOffset(value);
     QCOMPARE(text, shown);
     // Whatever a field shows reads back as the value it shows.
-    QCOMPARE(readOffsetField(text), std::optional<std::int32_t>(static_cast<std::int32_t>(std::round(value) + 0.0)));
+    QCOMPARE(readOffsetField(text), std::optional<TenthMm>(static_cast<std::int32_t>(std::round(value) + 0.0)));
 }
 
 void TestSettei::opensWithTheStoredOffsets()
@@ -297,8 +297,8 @@ void TestSettei::rangeOfTheEntries()
         const PrintOffset expected = !taken ? PrintOffset{4, 5} : vertical ? PrintOffset{4, value} : PrintOffset{value, 5};
         QCOMPARE(f.offset(), expected);
         if (taken) {
-            QCOMPARE(f.storedInt(QStringLiteral("Sayu")), expected.sayu);
-            QCOMPARE(f.storedInt(QStringLiteral("Jyoge")), expected.jyoge);
+            QCOMPARE(f.storedInt(QStringLiteral("Sayu")), expected.sayu.tenths());
+            QCOMPARE(f.storedInt(QStringLiteral("Jyoge")), expected.jyoge.tenths());
         } else {
             QVERIFY(field->hasFocus());
         }

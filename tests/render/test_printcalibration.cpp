@@ -5,6 +5,7 @@
 #include "render/fontsubstitution.h"
 #include "render/keyfit.h"
 #include "render/printcalibration.h"
+#include "unitstrings.h"
 #include "settings/inifile.h"
 #include "settings/windowsettings.h"
 #include "testfiles.h"
@@ -176,12 +177,13 @@ void TestPrintCalibration::scaleWorksAroundThePageOrigin()
     Subroutins u;
     u.beginDrawing(600);
     u.applyPrintCalibration({PrintOffset{}, scaleX, scaleY});
-    QCOMPARE((QList<int>{u.mmToDeviceX(0), u.mmToDeviceX(100), u.mmToDeviceY(0), u.mmToDeviceY(200),
-                         u.mmToDeviceWidth(114.0), u.mmToDeviceHeight(218.3)}),
+    QCOMPARE((QList<int>{u.mmToDeviceX(Mm(0)).value(), u.mmToDeviceX(Mm(100)).value(), u.mmToDeviceY(Mm(0)).value(),
+                         u.mmToDeviceY(Mm(200)).value(), u.mmToDeviceWidth(Mm(114.0)).value(),
+                         u.mmToDeviceHeight(Mm(218.3)).value()}),
              expected);
     // A new drawing starts at true size until its calibration is given.
     u.beginDrawing(600);
-    QCOMPARE(u.mmToDeviceX(100), 2988);
+    QCOMPARE(u.mmToDeviceX(Mm(100)).value(), 2988);
 }
 
 // The calibration page: the cross and two rulers of 100 mm, 15 mm beyond its centre along its arms,
@@ -233,7 +235,7 @@ void TestPrintCalibration::calibrationPageHasRulersOf100mm()
         QVERIFY2(!inkAt(page, cx - 60, y - 5) && !inkAt(page, cx - 60, y + 5), qPrintable(QString::number(y)));
     }
     // Short ticks every 10 mm between them, none beyond.
-    const int tenMm = units.mmToDeviceX(25) - units.mmToDeviceX(15);
+    const int tenMm = (units.mmToDeviceX(Mm(25)) - units.mmToDeviceX(Mm(15))).value();
     QVERIFY(inkAt(page, ends[0] + tenMm, cy - 8));
     QVERIFY(!inkAt(page, ends[0] + tenMm, cy - 40));
     // Nothing else: no picture, no name, no keys.

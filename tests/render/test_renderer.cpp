@@ -4,6 +4,7 @@
 #include "render/fontsubstitution.h"
 #include "render/renderer.h"
 #include "render/subroutins.h"
+#include "unitstrings.h"
 
 #include <QFontMetrics>
 #include <QTest>
@@ -25,6 +26,11 @@ QRgb rgb(const QColor& c)
 QRgb pixel(const QImage& image, int x, int y)
 {
     return image.pixel(x, y) & 0xFFFFFF;
+}
+
+QRgb pixel(const QImage& image, const QPoint& at)
+{
+    return pixel(image, at.x(), at.y());
 }
 
 // A sheet that draws only what a test puts on it.
@@ -276,10 +282,8 @@ private slots:
         Subroutins units;
         units.beginDrawing(dpi);
         for (int p = 1; p <= KeyCount; ++p) {
-            const QRect box = units.mmToDeviceRect({units.rx() + layout::keyBackground(p).left + 0.5,
-                                                    units.ry() + layout::keyBackground(p).top + 0.5,
-                                                    units.rx() + layout::keyBackground(p).left + 0.5,
-                                                    units.ry() + layout::keyBackground(p).top + 0.5});
+            const MmPoint inside = units.fromR({layout::keyBackground(p).left + Mm(0.5), layout::keyBackground(p).top + Mm(0.5)});
+            const QRect box = units.mmToDeviceRect({inside.x, inside.y, inside.x, inside.y});
             int key = 0;
             if (type == 0)
                 key = p;
@@ -290,7 +294,7 @@ private slots:
         }
         // Picture and captions sit where they sit on every type.
         QCOMPARE(pixel(page, 163, 160), rgb(PictureColour));
-        QVERIFY(!inkBox(page, QRect(0, 0, page.width(), 60).translated(0, units.mmToDeviceY(units.ry() + 197)),
+        QVERIFY(!inkBox(page, QRect(0, 0, page.width(), 60).translated(0, units.mmToDeviceY(units.ry() + Mm(197)).value()),
                         rgb(PictureColour))
                      .isNull());
     }
@@ -343,18 +347,18 @@ private slots:
         Subroutins units;
         units.beginDrawing(600);
         const KeyTextBox box = keyTextBoxOnDevice(units, 1);
-        QCOMPARE(box.left, 1173);
-        QCOMPARE(box.right, 1520);
-        QCOMPARE(box.top, 3665);
-        QCOMPARE(box.bottomLine, 3819);
-        QCOMPARE(box.boxWidth, 347);
-        QCOMPARE(box.boxHeight, 154);
+        QCOMPARE(box.left, DevicePx(1173));
+        QCOMPARE(box.right, DevicePx(1520));
+        QCOMPARE(box.top, DevicePx(3665));
+        QCOMPARE(box.bottomLine, DevicePx(3819));
+        QCOMPARE(box.boxWidth, DevicePx(347));
+        QCOMPARE(box.boxHeight, DevicePx(154));
         const KeyTextPlacement at = placeKeyText(box, toAlignment(alignment), toLayout(layout), line1Empty, line2Empty,
-                                                 tw1, th, tw2, th);
+                                                 DevicePx(tw1), DevicePx(th), DevicePx(tw2), DevicePx(th));
         QCOMPARE(at.twoLines, twoLines);
-        QCOMPARE(QPoint(at.x1, at.y1), first);
+        QCOMPARE(devicePoint(at.x1, at.y1), first);
         if (twoLines)
-            QCOMPARE(QPoint(at.x2, at.y2), second);
+            QCOMPARE(devicePoint(at.x2, at.y2), second);
     }
 
     void keyTextOnPixels_data()
@@ -517,13 +521,13 @@ private slots:
         const QImage page = renderPage(quietBook(PhoneType(type)), 144, solidPicture(PictureColour), {}, target, band);
         Subroutins u;
         u.beginDrawing(144);
-        auto at = [&](double x, double y) { return pixel(page, u.mmToDeviceX(u.rx() + x), u.mmToDeviceY(u.ry() + y)); };
+        auto at = [&](double x, double y) { return pixel(page, u.mmToDevicePoint(u.fromR({Mm(x), Mm(y)}))); };
         const bool preview = target == RenderForPreview;
         const QRgb white = qRgb(255, 255, 255) & 0xFFFFFF;
         QCOMPARE(at(55.5, 29.2), preview ? white : rgb(PictureColour));        // display window
         QCOMPARE(at(15.5, 6.1), preview ? white : rgb(PictureColour));         // small circle
         QCOMPARE(at(50.0, 60.9), preview ? rgb(band) : rgb(PictureColour));    // separator band
-        QCOMPARE(pixel(page, 2, u.mmToDeviceY(u.ry() + 60.9)), preview ? rgb(band) : white);
+        QCOMPARE(pixel(page, 2, u.mmToDeviceY(u.ry() + Mm(60.9)).value()), preview ? rgb(band) : white);
         QCOMPARE(at(14.0, 136.5), preview ? white : rgb(PictureColour));       // key grid
         QCOMPARE(at(14.0, 205.5), preview ? white : rgb(PictureColour));       // bottom caption button
         QCOMPARE(at(100.0, 145.9), preview ? white : rgb(PictureColour));      // half-round block

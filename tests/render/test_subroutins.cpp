@@ -4,6 +4,7 @@
 
 #include "render/fontsubstitution.h"
 #include "render/subroutins.h"
+#include "unitstrings.h"
 
 #include <QFontInfo>
 #include <QFontMetrics>
@@ -95,8 +96,8 @@ private slots:
             painter.setFont(QFont(QStringLiteral("ＭＳ Ｐゴシック")));
             units.setDeviceFontSize(points, painter);
             QCOMPARE(QFontInfo(painter.font()).pixelSize(), em);
-            QCOMPARE(units.estimateTextWidthMm(8, painter), widthOf8Bytes);
-            QCOMPARE(units.fontHeightMm(painter), heightMm);
+            QCOMPARE(units.estimateTextWidthMm(8, painter), Mm(widthOf8Bytes));
+            QCOMPARE(units.fontHeightMm(painter), Mm(heightMm));
         }
     }
 
@@ -129,14 +130,14 @@ private slots:
                 const MmRect box = layout::keyTextBox(p);
                 const MmRect back = layout::keyBackground(p);
                 const MmRect strip = layout::keyButtonStrip(p);
-                QVERIFY(qAbs(box.left - lefts[column - 1]) < 1e-9);
-                QVERIFY(qAbs(box.right - box.left - 14.7) < 1e-9);
-                QVERIFY(qAbs(box.top - tops[row - 1]) < 1e-9);
-                QVERIFY(qAbs(back.left - backLefts[column - 1]) < 1e-9);
-                QVERIFY(qAbs(back.right - backRights[column - 1]) < 1e-9);
-                QVERIFY(qAbs(back.bottom - (tops[row - 1] + 7.5)) < 1e-9);
-                QVERIFY(qAbs(strip.top - (tops[row - 1] + 6.5)) < 1e-9);
-                QVERIFY(qAbs(strip.bottom - (tops[row - 1] + 11.2)) < 1e-9);
+                QVERIFY(qAbs(box.left.value() - lefts[column - 1]) < 1e-9);
+                QVERIFY(qAbs(box.right.value() - box.left.value() - 14.7) < 1e-9);
+                QVERIFY(qAbs(box.top.value() - tops[row - 1]) < 1e-9);
+                QVERIFY(qAbs(back.left.value() - backLefts[column - 1]) < 1e-9);
+                QVERIFY(qAbs(back.right.value() - backRights[column - 1]) < 1e-9);
+                QVERIFY(qAbs(back.bottom.value() - (tops[row - 1] + 7.5)) < 1e-9);
+                QVERIFY(qAbs(strip.top.value() - (tops[row - 1] + 6.5)) < 1e-9);
+                QVERIFY(qAbs(strip.bottom.value() - (tops[row - 1] + 11.2)) < 1e-9);
             }
         }
     }
@@ -192,10 +193,10 @@ private slots:
         Subroutins units;
         units.beginDrawing(dpi);
         units.applyPrintOffset({sayu, jyoge});
-        QCOMPARE(units.mmToDeviceX(units.rx()), x);
-        QCOMPARE(units.mmToDeviceY(units.ry()), y);
+        QCOMPARE(units.mmToDeviceX(units.rx()), DevicePx(x));
+        QCOMPARE(units.mmToDeviceY(units.ry()), DevicePx(y));
         // Both edges held at the same end give an empty rectangle, not an overflowing width.
-        const QRect picture = units.mmToDeviceRect({units.rx(), units.ry(), units.rx() + 114.0, units.ry() + 218.3});
+        const QRect picture = units.mmToDeviceRect({units.rx(), units.ry(), units.rx() + Mm(114.0), units.ry() + Mm(218.3)});
         QVERIFY(picture.width() >= 0 && picture.width() <= MaxDevicePixels);
         QVERIFY(picture.height() >= 0 && picture.height() <= MaxDevicePixels);
     }
@@ -206,14 +207,15 @@ private slots:
         const double nan = std::numeric_limits<double>::quiet_NaN();
         Subroutins units;
         units.beginDrawing(600);
-        QCOMPARE(units.mmToDeviceX(1e300), MaxDevicePixels);
-        QCOMPARE(units.mmToDeviceY(-1e300), -MaxDevicePixels);
-        QCOMPARE(units.mmToDeviceWidth(inf), MaxDevicePixels);
-        QCOMPARE(units.mmToDeviceHeight(-inf), -MaxDevicePixels);
-        QCOMPARE(units.mmToDeviceX(nan), 0);
+        QCOMPARE(units.mmToDeviceX(Mm(1e300)), DevicePx(MaxDevicePixels));
+        QCOMPARE(units.mmToDeviceY(Mm(-1e300)), DevicePx(-MaxDevicePixels));
+        QCOMPARE(units.mmToDeviceWidth(Mm(inf)), DevicePx(MaxDevicePixels));
+        QCOMPARE(units.mmToDeviceHeight(Mm(-inf)), DevicePx(-MaxDevicePixels));
+        QCOMPARE(units.mmToDeviceX(Mm(nan)), DevicePx(0));
         // The last millimetre inside the limit still converts exactly.
-        const double edgeMm = MaxDevicePixels * 25.4 / 600 - Subroutins::PageOriginX;
-        QCOMPARE(units.mmToDeviceX(edgeMm - 1.0), roundHalfEven(600 * (edgeMm - 1.0 + Subroutins::PageOriginX) / 25.4));
+        const double edgeMm = MaxDevicePixels * 25.4 / 600 - Subroutins::PageOriginX.value();
+        QCOMPARE(units.mmToDeviceX(Mm(edgeMm - 1.0)),
+                 DevicePx(roundHalfEven(600 * (edgeMm - 1.0 + Subroutins::PageOriginX.value()) / 25.4)));
         QCOMPARE(roundHalfEven(1e300), std::numeric_limits<int>::max());
         QCOMPARE(roundHalfEven(-1e300), std::numeric_limits<int>::min());
         QCOMPARE(roundHalfEven(nan), 0);
