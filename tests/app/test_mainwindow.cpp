@@ -1,12 +1,14 @@
 // The main window with its real widgets: start-up, menus and tool bar, size rule, quit question,
 // keyboard rules, the tool bar dispatcher and the single-instance test.
 #include "app/mainwindow.h"
+#include "app/programicon.h"
 #include "app/singleinstance.h"
 #include "app/versionwindow.h"
 #include "desktop/printerfonts.h"
 #include "desktop/qtdialogs.h"
 #include "desktop/qtprintdialogs.h"
 #include "print/qprinterdevice.h"
+#include "render/sheetpicture.h"
 #include "editor/sheetview.h"
 #include "cp932text.h"
 #include "editor/session.h"
@@ -148,6 +150,36 @@ private slots:
         QVERIFY(!(window->windowFlags() & Qt::WindowMaximizeButtonHint));
         for (const QString& font : window->printerFonts())
             QVERIFY2(isPrinterFontUsable(font), qPrintable(font));
+    }
+
+    // The first showing draws only what it shows: the sheet's blank picture is the white canvas
+    // until something asks for it, and the outline is drawn where the canvas is painted. Both are
+    // there for whatever comes first.
+    void picturesAreThereRightAfterConstruction()
+    {
+        window = std::make_unique<TfrmPrint30>(desktop->desktop());
+        const QImage blank = blankSheetPicture();
+        QCOMPARE(window->session().printPicture().cacheKey(), blank.cacheKey());
+        QCOMPARE(window->session().sheetPicture().cacheKey(), blank.cacheKey());
+        const QImage canvas = find(QStringLiteral("MainPanel"))->grab().toImage();
+        // The body's left edge, and the white beside it and between the key strips and the dial.
+        QCOMPARE(canvas.pixelColor(6, 600), QColor(150, 150, 150));
+        QCOMPARE(canvas.pixelColor(9, 600), QColor(Qt::white));
+        QCOMPARE(canvas.pixelColor(300, 510), QColor(Qt::white));
+    }
+
+    void theProgramIconIsDrawnAtEverySizeAskedFor()
+    {
+        const QIcon icon = programIcon();
+        QList<QSize> sizes;
+        for (const int side : {16, 24, 32, 48, 64, 128, 256})
+            sizes << QSize(side, side);
+        QCOMPARE(icon.availableSizes(), sizes);
+        for (const int side : {16, 48, 256}) {
+            const QImage drawn = icon.pixmap(QSize(side, side)).toImage();
+            QCOMPARE(drawn.convertToFormat(QImage::Format_ARGB32_Premultiplied), programIconImage(side));
+        }
+        QCOMPARE(icon.pixmap(QSize(40, 40)).size(), QSize(40, 40));
     }
 
     void settingsAreReadAtStartUp()
