@@ -1,8 +1,10 @@
 // The main window with its real widgets: start-up, menus and tool bar, size rule, quit question,
 // keyboard rules, the tool bar dispatcher and the single-instance test.
 #include "app/mainwindow.h"
+#include "app/printwindows.h"
 #include "app/programicon.h"
 #include "app/singleinstance.h"
+#include "app/systemprinter.h"
 #include "app/versionwindow.h"
 #include "desktop/printerfonts.h"
 #include "desktop/qtdialogs.h"
@@ -166,6 +168,36 @@ private slots:
         QCOMPARE(canvas.pixelColor(6, 600), QColor(150, 150, 150));
         QCOMPARE(canvas.pixelColor(9, 600), QColor(Qt::white));
         QCOMPARE(canvas.pixelColor(300, 510), QColor(Qt::white));
+    }
+
+    // The printer of the run is made when something first needs it, not before the window shows:
+    // a print dialog asked for at once still comes, on an A4 portrait printer that the preview
+    // shares.
+    void thePrinterIsMadeWhenFirstNeeded()
+    {
+        SystemPrinter printer;
+        Desktop services = desktop->desktop();
+        services.printDialogs = &printer;
+        window = std::make_unique<TfrmPrint30>(services);
+        window->printWindows().setPrinter(&printer);
+        QVERIFY(!printer.made());
+        bool dialogShown = false;
+        QTimer::singleShot(0, [&dialogShown] {
+            if (auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget())) {
+                dialogShown = true;
+                dialog->reject();
+            }
+        });
+        QVERIFY(!printer.choosePrinter(1, PageRange{}));
+        QVERIFY(dialogShown);
+        QVERIFY(printer.made());
+        QPrinter* made = &printer.printer();
+        QCOMPARE(made->pageLayout().pageSize().id(), QPageSize::A4);
+        QCOMPARE(made->pageLayout().orientation(), QPageLayout::Portrait);
+        window->printWindows().preview();
+        QCOMPARE(&printer.printer(), made);
+        // The preview lays out this printer's page: it goes before the printer does.
+        window.reset();
     }
 
     void theProgramIconIsDrawnAtEverySizeAskedFor()
