@@ -23,7 +23,9 @@ void EditorSession::start()
     resetBook(doc_.book, doc_.state);
     clipboard_.reset();
     emit availabilityChanged(clipboard_.availability());
+    firstShowing_ = true;
     showWholeSheet();
+    firstShowing_ = false;
 }
 
 void EditorSession::bookReplaced()
@@ -65,7 +67,7 @@ void EditorSession::showPicture()
     const Sheet& sheet = doc_.sheet();
     if (sheet.backgroundImageFile.isEmpty()) {
         // The first showing draws no picture: the canvas is as white as the blank one.
-        if (!picture_.isNull())
+        if (!firstShowing_)
             setPicture(blankSheetPicture());
         return;
     }

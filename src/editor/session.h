@@ -215,9 +215,10 @@ private:
     bool unsaved_ = false;
     QString recentFolder_;  // where the recent books are kept; empty: in memory only
     QStringList recent_;
-    // Null while nothing but the blank picture was ever shown: the white canvas is what it looks
-    // like, and it is made when first asked for.
+    // Null after the first showing, which draws no blank picture: the white canvas is what it
+    // looks like, and the picture is made when first asked for.
     mutable QImage picture_;
+    bool firstShowing_ = false;
     PrinterFontLists fonts_;
     KeyFormatting keyFormat_{FormatContext{doc_, clipboard_, history_, *this, desktop_, fonts_}};
     FixedCaptions fixedCaptions_{FormatContext{doc_, clipboard_, history_, *this, desktop_, fonts_}};
