@@ -2,6 +2,8 @@
 // same size started the same way in the same run. Prints the medians and their ratio.
 #include "app/application.h"
 #include "app/mainwindow.h"
+#include "app/printwindows.h"
+#include "app/systemprinter.h"
 #include "desktop/qtdialogs.h"
 
 #include <QElapsedTimer>
@@ -62,7 +64,12 @@ int main(int argc, char** argv)
     if (mode == QLatin1String("main")) {
         cs::CardScriberApplication app(argc, argv);
         cs::QtDesktop desktop;
-        cs::TfrmPrint30 window(desktop.desktop());
+        // What the program makes before its window shows, the printer service included.
+        cs::SystemPrinter printer;
+        cs::Desktop services = desktop.desktop();
+        services.printDialogs = &printer;
+        cs::TfrmPrint30 window(services);
+        window.printWindows().setPrinter(&printer);
         return showAndLeave(window);
     }
 

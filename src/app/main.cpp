@@ -1,16 +1,14 @@
 // カードスクライバ: start one editor per user and run it until its main window closes.
 #include "application.h"
 #include "desktop/qtdialogs.h"
-#include "desktop/qtprintdialogs.h"
 #include "mainwindow.h"
 #include "printwindows.h"
 #include "editor/recoverycopy.h"
 #include "editor/session.h"
-#include "print/qprinterdevice.h"
 #include "recoveryoffer.h"
 #include "singleinstance.h"
+#include "systemprinter.h"
 
-#include <QPrinter>
 #include <QTimer>
 
 int main(int argc, char** argv)
@@ -23,13 +21,11 @@ int main(int argc, char** argv)
     cs::enterWorkFolder(cs::runsInstalled());
     cs::QtDesktop desktop;
     app.setPrompts(&desktop.prompts);
-    // One printer for the whole run, so its settings (A4, portrait, the dialog's choices) persist.
-    QPrinter printer(QPrinter::HighResolution);
-    cs::QPrinterDevice::prepareA4Portrait(printer);
-    cs::QPrinterDevice printerDevice(printer);
-    cs::QtPrintDialogs printDialogs(printer, printerDevice);
+    // One printer for the whole run, so its settings (A4, portrait, the dialog's choices) persist;
+    // made when a print command first needs it.
+    cs::SystemPrinter printer;
     cs::Desktop services = desktop.desktop();
-    services.printDialogs = &printDialogs;
+    services.printDialogs = &printer;
     cs::TfrmPrint30 frmPrint30(services);
     frmPrint30.printWindows().setPrinter(&printer);
     const QString recoveryFolder = cs::recoveryFolder();

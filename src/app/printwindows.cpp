@@ -7,6 +7,7 @@
 #include "print/printpositiondialog.h"
 #include "print/qprinterdevice.h"
 #include "print/qtpreviewpage.h"
+#include "systemprinter.h"
 
 #include <QPrinter>
 #include <QWindow>
@@ -29,7 +30,7 @@ void PrintWindows::makePreview()
     TfrmPrint30& window = window_;
     // The preview's page, its print dialog and its jobs are all of one printer.
     PrintDialogs* dialogs = window.desktop().printDialogs;
-    QPrinter* printer = printer_;
+    QPrinter* printer = printer_ ? &printer_->printer() : nullptr;
     if (!printer) {
         ownPrinter_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
         printer = ownPrinter_.get();

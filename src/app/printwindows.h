@@ -12,6 +12,7 @@ namespace cs {
 
 class QPrinterDevice;
 class QtPrintDialogs;
+class SystemPrinter;
 class TfrmPreview;
 class TfrmPrint30;
 
@@ -22,7 +23,7 @@ public:
     // printer given (the one that dialog runs on); without one it keeps a printer of its own, and
     // where the desktop has no print dialog, a dialog of its own on that printer.
     explicit PrintWindows(TfrmPrint30& window);
-    void setPrinter(QPrinter* printer) { printer_ = printer; }
+    void setPrinter(SystemPrinter* printer) { printer_ = printer; }
     ~PrintWindows() override;
 
     TfrmPreview& preview();
@@ -33,7 +34,7 @@ private:
     void makePreview();
 
     TfrmPrint30& window_;
-    QPrinter* printer_ = nullptr;
+    SystemPrinter* printer_ = nullptr;
     std::unique_ptr<QPrinter> ownPrinter_;
     std::unique_ptr<QPrinterDevice> device_;
     std::unique_ptr<QtPrintDialogs> dialogs_;

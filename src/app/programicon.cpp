@@ -1,8 +1,12 @@
 #include "programicon.h"
 
+#include <QIconEngine>
 #include <QPainter>
 #include <QPixmap>
 #include <QSvgRenderer>
+#include <algorithm>
+#include <iterator>
+#include <map>
 
 // The resource sits in a static library; naming its initialiser keeps the linker from dropping it.
 static void initIconResource()
@@ -24,12 +28,60 @@ QImage programIconImage(int size)
     return image;
 }
 
+namespace {
+
+constexpr int IconSizes[] = {16, 24, 32, 48, 64, 128, 256};
+
+// Each size is drawn the first time something asks for it: the window icon is set before the
+// main window exists, and most of its sizes are never shown, some not even once.
+class ProgramIconEngine : public QIconEngine {
+public:
+    // The program's own icon stands for the program, never for a control, so it has no disabled
+    // or selected look.
+    QPixmap pixmap(const QSize& size, QIcon::Mode, QIcon::State) override
+    {
+        int side = IconSizes[std::size(IconSizes) - 1];
+        for (const int s : IconSizes)
+            if (s >= std::max(size.width(), size.height())) {
+                side = s;
+                break;
+            }
+        QPixmap& drawn = drawn_[side];
+        if (drawn.isNull())
+            drawn = QPixmap::fromImage(programIconImage(side));
+        return drawn.size() == size ? drawn : drawn.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    }
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        painter->drawPixmap(rect, pixmap(rect.size(), mode, state));
+    }
+
+    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override
+    {
+        const int side = std::min(size.width(), size.height());
+        return {side, side};
+    }
+
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override
+    {
+        QList<QSize> sizes;
+        for (const int s : IconSizes)
+            sizes << QSize(s, s);
+        return sizes;
+    }
+
+    QIconEngine* clone() const override { return new ProgramIconEngine(*this); }
+
+private:
+    std::map<int, QPixmap> drawn_;
+};
+
+} // namespace
+
 QIcon programIcon()
 {
-    QIcon icon;
-    for (const int size : {16, 24, 32, 48, 64, 128, 256})
-        icon.addPixmap(QPixmap::fromImage(programIconImage(size)));
-    return icon;
+    return QIcon(new ProgramIconEngine);
 }
 
 } // namespace cs

@@ -9,6 +9,7 @@ namespace cs {
 
 // The artwork at size × size pixels on a transparent background.
 QImage programIconImage(int size);
+// The artwork at the sizes a desktop asks a window icon for, each drawn when first asked for.
 QIcon programIcon();
 
 } // namespace cs

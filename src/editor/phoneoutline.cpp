@@ -6,12 +6,9 @@
 namespace cs {
 namespace {
 
-// Only the lines carry colour: every area between them stays pure white, which turns transparent,
-// so the sheet picture shows under the keys and captions as it prints. A tinted fill would hide it.
+// Only the lines carry colour: every area between them is left undrawn, so the sheet picture
+// shows under the keys and captions as it prints. A tinted fill would hide it.
 const QColor Line(150, 150, 150);
-const QColor PanelFill = Qt::white;
-const QColor BodyFill = Qt::white;
-const QColor WindowFill = Qt::white;
 const QColor Legend(120, 120, 120);
 
 // Key cells: 66 px apart across, 45 px apart upward from the bottom row at y 457; each cell is
@@ -24,18 +21,14 @@ constexpr int RowStep = 45;
 void drawDisplayPart(QPainter& p)
 {
     p.setPen(QPen(Line, 1));
-    p.setBrush(PanelFill);
     p.drawRoundedRect(QRectF(14.5, 16.5, 430, 232), 18, 18);
-    p.setBrush(BodyFill);
     p.drawEllipse(QPointF(40.5, 42.5), 9, 9);
-    p.setBrush(WindowFill);
     p.drawRoundedRect(QRectF(66.5, 44.5, 326, 180), 6, 6);
 }
 
 void drawBody(QPainter& p)
 {
     p.setPen(QPen(Line, 1));
-    p.setBrush(BodyFill);
     p.drawRoundedRect(QRectF(6.5, 260.5, 446, 612), 24, 24);
 }
 
@@ -45,7 +38,6 @@ void drawKeyStrips(QPainter& p, int firstRow, int lastRow)
     p.setPen(QPen(Line, 1));
     for (int r = firstRow; r <= lastRow; ++r) {
         const int top = CellTopBottomRow - RowStep * r - 2;
-        p.setBrush(PanelFill);
         p.drawRoundedRect(QRectF(27.5, top + 0.5, 412, RowStep - 1), 5, 5);
         for (int c = 1; c < 6; ++c) {
             const int x = CellLeft + ColumnStep * c;
@@ -64,7 +56,6 @@ void drawDialPad(QPainter& p)
         for (int col = 0; col < 3; ++col) {
             const QRectF key(42.5 + 80 * col, 522.5 + 52 * row, 56, 40);
             p.setPen(QPen(Line, 1));
-            p.setBrush(PanelFill);
             p.drawRoundedRect(key, 8, 8);
             p.setPen(Legend);
             p.drawText(key, Qt::AlignCenter, QString::fromLatin1(legends[row * 3 + col]));
@@ -77,9 +68,9 @@ void drawRightEdge(QPainter& p)
     QPainterPath halfRound;
     halfRound.moveTo(452.5, 556.5);
     halfRound.arcTo(QRectF(412.5, 556.5, 80, 88), 90, 180);
+    // Closed along the body's own right edge, so no line of the body runs through it.
     halfRound.closeSubpath();
     p.setPen(QPen(Line, 1));
-    p.setBrush(PanelFill);
     p.drawPath(halfRound);
 }
 
@@ -88,36 +79,20 @@ void drawRightEdge(QPainter& p)
 void drawFunctionButtons(QPainter& p)
 {
     p.setPen(QPen(Line, 1));
-    p.setBrush(PanelFill);
     const QPointF centres[6] = {{60, 828}, {157, 828}, {248, 828}, {386, 828}, {386, 769}, {386, 714}};
     for (const QPointF& c : centres)
         p.drawRoundedRect(QRectF(c.x() - 24.5, c.y() - 10.5, 49, 21), 6, 6);
-    p.setBrush(BodyFill);
     p.drawEllipse(QPointF(316.5, 828.5), 8, 8);
-}
-
-// Drawn over white, so antialiased edges blend with white as on paper; then the pure white
-// left over becomes transparent. An opaque pixel reads the same premultiplied or not, so the
-// picture is drawn straight into the format a pixmap keeps and needs no conversion copy.
-void whiteToTransparent(QImage& image)
-{
-    const int width = image.width();
-    for (int y = 0; y < image.height(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < width; ++x)
-            if (line[x] == 0xFFFFFFFF)
-                line[x] = 0;
-    }
 }
 
 } // namespace
 
-QImage phoneOutlinePicture(PhoneType type)
+QPicture phoneOutlineDrawing(PhoneType type)
 {
-    QImage image(OutlineWidth, OutlineHeight, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::white);
-    QPainter p(&image);
+    QPicture drawing;
+    QPainter p(&drawing);
     p.setRenderHint(QPainter::Antialiasing);
+    p.setBrush(Qt::NoBrush);
     drawDisplayPart(p);
     drawBody(p);
     if (type == PhoneType::Buttons30)
@@ -128,8 +103,9 @@ QImage phoneOutlinePicture(PhoneType type)
     drawRightEdge(p);
     drawFunctionButtons(p);
     p.end();
-    whiteToTransparent(image);
-    return image;
+    // The drawing's own origin is the canvas's, wherever its first line lies.
+    drawing.setBoundingRect(QRect(0, 0, OutlineWidth, OutlineHeight));
+    return drawing;
 }
 
 } // namespace cs

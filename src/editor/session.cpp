@@ -27,7 +27,9 @@ void EditorSession::start()
     clipboard_.reset();
     savedBook_ = doc_.book;
     emit availabilityChanged(clipboard_.availability());
+    firstShowing_ = true;
     showWholeSheet();
+    firstShowing_ = false;
 }
 
 void EditorSession::bookReplaced()
@@ -68,7 +70,9 @@ void EditorSession::showPicture()
 {
     const Sheet& sheet = doc_.sheet();
     if (sheet.backgroundImageFile.isEmpty()) {
-        setPicture(blankSheetPicture());
+        // The first showing draws no picture: the canvas is as white as the blank one.
+        if (!firstShowing_)
+            setPicture(blankSheetPicture());
         return;
     }
     // Any other stored placement keeps whatever picture is shown.
@@ -91,16 +95,24 @@ QString EditorSession::bookFolder() const
     return savePath().isEmpty() ? QString() : QFileInfo(savePath()).absolutePath();
 }
 
+const QImage& EditorSession::sheetPicture() const
+{
+    if (picture_.isNull())
+        picture_ = blankSheetPicture();
+    return picture_;
+}
+
 QImage EditorSession::printPicture()
 {
     const Sheet& sheet = doc_.sheet();
     // What is shown is what prints: a sheet showing the blank picture for a missing or unreadable
     // file prints it too, and any other stored placement prints what was left shown.
-    if (sheet.backgroundImageFile.isEmpty() || picture_.cacheKey() == blankSheetPicture().cacheKey()
+    const QImage& shown = sheetPicture();
+    if (sheet.backgroundImageFile.isEmpty() || shown.cacheKey() == blankSheetPicture().cacheKey()
         || (sheet.imagePlacement != ImagePlacement::Stretch && sheet.imagePlacement != ImagePlacement::Tile))
-        return picture_;
+        return shown;
     const SheetPicture picture = pictures_.compose(sheet, bookFolder(), PictureUse::Print);
-    return picture.problem == PictureProblem::None ? picture.image : picture_;
+    return picture.problem == PictureProblem::None ? picture.image : shown;
 }
 
 void EditorSession::setPicture(const QImage& picture)

@@ -37,7 +37,7 @@ public:
     const EditHistory& history() const { return history_; }
     const Desktop& desktop() const { return desktop_; }
     // The sheet picture as last shown (the blank one for a missing file).
-    const QImage& sheetPicture() const { return picture_; }
+    const QImage& sheetPicture() const;
     // The same picture with every pixel of the file, for paper: the shown one of a large photo
     // is reduced to the canvas.
     QImage printPicture();
@@ -220,7 +220,10 @@ private:
     std::optional<SheetBook> savedBook_;
     QString recentFolder_;  // where the recent books are kept; empty: in memory only
     QStringList recent_;
-    QImage picture_;
+    // Null after the first showing, which draws no blank picture: the white canvas is what it
+    // looks like, and the picture is made when first asked for.
+    mutable QImage picture_;
+    bool firstShowing_ = false;
     PrinterFontLists fonts_;
     KeyFormatting keyFormat_{FormatContext{doc_, clipboard_, history_, *this, desktop_, fonts_}};
     FixedCaptions fixedCaptions_{FormatContext{doc_, clipboard_, history_, *this, desktop_, fonts_}};

@@ -365,9 +365,9 @@ void SheetView::showPhoneLayout()
 
 void SheetView::showOutline(PictureLabel* picture, PhoneType type)
 {
-    // Drawn when first needed: most sessions never show the other phone type.
-    if (picture->pixmap().isNull())
-        picture->setPixmap(QPixmap::fromImage(phoneOutlinePicture(type), Qt::NoFormatConversion));
+    // Made when first needed: most sessions never show the other phone type.
+    if (picture->picture().isNull())
+        picture->setPicture(phoneOutlineDrawing(type));
     picture->show();
 }
 

@@ -1,12 +1,16 @@
 // The main window with its real widgets: start-up, menus and tool bar, size rule, quit question,
 // keyboard rules, the tool bar dispatcher and the single-instance test.
 #include "app/mainwindow.h"
+#include "app/printwindows.h"
+#include "app/programicon.h"
 #include "app/singleinstance.h"
+#include "app/systemprinter.h"
 #include "app/versionwindow.h"
 #include "desktop/printerfonts.h"
 #include "desktop/qtdialogs.h"
 #include "desktop/qtprintdialogs.h"
 #include "print/qprinterdevice.h"
+#include "render/sheetpicture.h"
 #include "editor/sheetview.h"
 #include "cp932text.h"
 #include "editor/session.h"
@@ -148,6 +152,66 @@ private slots:
         QVERIFY(!(window->windowFlags() & Qt::WindowMaximizeButtonHint));
         for (const QString& font : window->printerFonts())
             QVERIFY2(isPrinterFontUsable(font), qPrintable(font));
+    }
+
+    // The first showing draws only what it shows: the sheet's blank picture is the white canvas
+    // until something asks for it, and the outline is drawn where the canvas is painted. Both are
+    // there for whatever comes first.
+    void picturesAreThereRightAfterConstruction()
+    {
+        window = std::make_unique<TfrmPrint30>(desktop->desktop());
+        const QImage blank = blankSheetPicture();
+        QCOMPARE(window->session().printPicture().cacheKey(), blank.cacheKey());
+        QCOMPARE(window->session().sheetPicture().cacheKey(), blank.cacheKey());
+        const QImage canvas = find(QStringLiteral("MainPanel"))->grab().toImage();
+        // The body's left edge, and the white beside it and between the key strips and the dial.
+        QCOMPARE(canvas.pixelColor(6, 600), QColor(150, 150, 150));
+        QCOMPARE(canvas.pixelColor(9, 600), QColor(Qt::white));
+        QCOMPARE(canvas.pixelColor(300, 510), QColor(Qt::white));
+    }
+
+    // The printer of the run is made when something first needs it, not before the window shows:
+    // a print dialog asked for at once still comes, on an A4 portrait printer that the preview
+    // shares.
+    void thePrinterIsMadeWhenFirstNeeded()
+    {
+        SystemPrinter printer;
+        Desktop services = desktop->desktop();
+        services.printDialogs = &printer;
+        window = std::make_unique<TfrmPrint30>(services);
+        window->printWindows().setPrinter(&printer);
+        QVERIFY(!printer.made());
+        bool dialogShown = false;
+        QTimer::singleShot(0, [&dialogShown] {
+            if (auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget())) {
+                dialogShown = true;
+                dialog->reject();
+            }
+        });
+        QVERIFY(!printer.choosePrinter(1, PageRange{}));
+        QVERIFY(dialogShown);
+        QVERIFY(printer.made());
+        QPrinter* made = &printer.printer();
+        QCOMPARE(made->pageLayout().pageSize().id(), QPageSize::A4);
+        QCOMPARE(made->pageLayout().orientation(), QPageLayout::Portrait);
+        window->printWindows().preview();
+        QCOMPARE(&printer.printer(), made);
+        // The preview lays out this printer's page: it goes before the printer does.
+        window.reset();
+    }
+
+    void theProgramIconIsDrawnAtEverySizeAskedFor()
+    {
+        const QIcon icon = programIcon();
+        QList<QSize> sizes;
+        for (const int side : {16, 24, 32, 48, 64, 128, 256})
+            sizes << QSize(side, side);
+        QCOMPARE(icon.availableSizes(), sizes);
+        for (const int side : {16, 48, 256}) {
+            const QImage drawn = icon.pixmap(QSize(side, side)).toImage();
+            QCOMPARE(drawn.convertToFormat(QImage::Format_ARGB32_Premultiplied), programIconImage(side));
+        }
+        QCOMPARE(icon.pixmap(QSize(40, 40)).size(), QSize(40, 40));
     }
 
     void settingsAreReadAtStartUp()
