@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QIcon>
 #include <QStandardPaths>
+#include <algorithm>
 #include <exception>
 
 namespace cs {
@@ -60,22 +61,33 @@ bool CardScriberApplication::notify(QObject* receiver, QEvent* event)
 
 void applyApplicationLook()
 {
+    // The menu bar stays in the window, never in a desktop's global menu: the window has a fixed
+    // size laid out to the pixel around it, and the guide shows it there. Nor is the session bus
+    // then asked, as the window is built, whether the desktop has such a menu.
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
     installJapaneseFontSubstitutes();
     QFont font;
     font.setFamilies({QStringLiteral("IPAPGothic"), QStringLiteral("IPA Pゴシック"), QStringLiteral("Noto Sans CJK JP")});
     font.setPointSize(9);
     QApplication::setFont(font);
     // A platform without a desktop (offscreen, where the guide's pictures are taken) names no icon
-    // theme and no folder to look in: the tool bar would show the program's own pictures there and
-    // the theme's on a desktop. It looks where a desktop's platform does, as the plain X11 one does.
-    if (QIcon::themeName().isEmpty()) {
+    // theme and no folder to look in; plain X11 names only hicolor, the base every theme inherits,
+    // which holds none of the tool bar's pictures. Both look where a desktop's platform does and
+    // take Adwaita where it is installed: it holds the pictures and inherits hicolor, and naming
+    // hicolor first would have every start read its long index for nothing. The tool bar shows the
+    // same pictures offscreen as on the desktop.
+    const QString named = QIcon::themeName();
+    if (named.isEmpty() || named == QStringLiteral("hicolor")) {
         QStringList folders = QIcon::themeSearchPaths();
         for (const QString& folder : QStandardPaths::locateAll(QStandardPaths::GenericDataLocation,
                                                                QStringLiteral("icons"), QStandardPaths::LocateDirectory))
             if (!folders.contains(folder) && !folders.contains(folder + u'/'))
                 folders << folder;
         QIcon::setThemeSearchPaths(folders);
-        QIcon::setThemeName(QStringLiteral("hicolor"));
+        const bool adwaita = std::any_of(folders.cbegin(), folders.cend(), [](const QString& folder) {
+            return QFileInfo::exists(folder + QStringLiteral("/Adwaita/index.theme"));
+        });
+        QIcon::setThemeName(adwaita ? QStringLiteral("Adwaita") : QStringLiteral("hicolor"));
     }
     if (QIcon::fallbackThemeName().isEmpty() || QIcon::fallbackThemeName() == QStringLiteral("hicolor"))
         QIcon::setFallbackThemeName(QStringLiteral("Adwaita"));

@@ -2,13 +2,16 @@
 // for faults that no command handles itself.
 #pragma once
 
+#include "earlystart.h"
+
 #include <QApplication>
 
 namespace cs {
 
 class Prompts;
 
-class CardScriberApplication : public QApplication {
+// EarlyStart comes first among the bases, so its work starts before Qt's own.
+class CardScriberApplication : private EarlyStart, public QApplication {
 public:
     CardScriberApplication(int& argc, char** argv);
     void setPrompts(Prompts* prompts) { prompts_ = prompts; }

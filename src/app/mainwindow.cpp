@@ -8,6 +8,7 @@
 #include "editor/fixedcaptioneditor.h"
 #include "editor/session.h"
 #include "editor/sheetview.h"
+#include "earlystart.h"
 #include "filedrop.h"
 #include "helpfile.h"
 #include "print/pdfexport.h"
@@ -247,6 +248,8 @@ void TfrmPrint30::buildToolBar()
 
 void TfrmPrint30::buildClientArea()
 {
+    // The first text of the window is measured below.
+    finishEarlyStart();
     auto* client = new QWidget(this);
     client->setObjectName(QStringLiteral("ClientArea"));
     setCentralWidget(client);

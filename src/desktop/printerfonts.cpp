@@ -33,6 +33,11 @@ void forEachFont(FcPattern* pattern, Visit visit)
 
 } // namespace
 
+void loadFontConfiguration()
+{
+    FcInit();
+}
+
 QStringList allPrinterFontNames()
 {
     QSet<QString> seen;

@@ -11,6 +11,10 @@ namespace cs {
 // Every family name fontconfig knows, each localized name separately, sorted, without repeats.
 QStringList allPrinterFontNames();
 
+// Reads fontconfig's configuration and font caches, which every later font lookup of the process
+// shares. Done once; any thread may call it, and calls after the first return at once.
+void loadFontConfiguration();
+
 // True when the name holds a double-byte character of code page 932.
 bool isPrinterFontUsable(const QString& name);
 
