@@ -22,7 +22,9 @@ CardScriberApplication::CardScriberApplication(int& argc, char** argv) : QApplic
     setApplicationName(QStringLiteral("cardscriber"));
     installQtJapaneseTranslation(*this);
     applyApplicationLook();
-    setWindowIcon(programIcon());
+    // X11 hands the window manager every size of the icon as the window first shows.
+    setWindowIcon(programIcon(platformName() == QLatin1String("xcb") ? IconDrawing::AheadOnAnotherThread
+                                                                      : IconDrawing::WhenAsked));
     const QStringList args = arguments();
     if (args.size() > 1)
         bookToOpen_ = QFileInfo(args.at(1)).absoluteFilePath();

@@ -13,16 +13,18 @@ EarlyStart* running = nullptr;
 
 } // namespace
 
-EarlyStart::EarlyStart()
+void readFontConfiguration()
+{
+    loadFontConfiguration();
+    // The converters themselves belong to each thread; the modules they load are shared.
+    (void)cp932::encode(QStringLiteral("\u3042"));
+}
+
+EarlyStart::EarlyStart(std::function<void()> work)
 {
     try {
-        worker_ = std::thread([] {
-            loadFontConfiguration();
-            // The converters themselves belong to each thread; the modules they load are shared.
-            (void)cp932::encode(QStringLiteral("\u3042"));
-        });
+        worker_ = std::thread(std::move(work));
     } catch (const std::system_error&) {
-        // No thread to be had: the same work is done where it is first needed.
     }
     running = this;
 }

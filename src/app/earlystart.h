@@ -3,13 +3,19 @@
 // it) and loading the code page 932 converters.
 #pragma once
 
+#include <functional>
 #include <thread>
 
 namespace cs {
 
+// What the program does early: fontconfig's configuration and the converters.
+void readFontConfiguration();
+
 class EarlyStart {
 public:
-    EarlyStart();
+    // Starts the work on a thread of its own; where no thread can be had, the work is left to be
+    // done where it is first needed.
+    explicit EarlyStart(std::function<void()> work = readFontConfiguration);
     ~EarlyStart();
     EarlyStart(const EarlyStart&) = delete;
     EarlyStart& operator=(const EarlyStart&) = delete;

@@ -5,8 +5,11 @@
 #include <QPixmap>
 #include <QSvgRenderer>
 #include <algorithm>
+#include <future>
 #include <iterator>
 #include <map>
+#include <memory>
+#include <system_error>
 
 // The resource sits in a static library; naming its initialiser keeps the linker from dropping it.
 static void initIconResource()
@@ -32,10 +35,33 @@ namespace {
 
 constexpr int IconSizes[] = {16, 24, 32, 48, 64, 128, 256};
 
+using Drawings = std::map<int, QImage>;
+
+Drawings drawAllSizes()
+{
+    Drawings drawn;
+    for (const int side : IconSizes)
+        drawn[side] = programIconImage(side);
+    return drawn;
+}
+
 // Each size is drawn the first time something asks for it: the window icon is set before the
-// main window exists, and most of its sizes are never shown, some not even once.
+// main window exists, and on most platforms most of its sizes are never shown. Where every size
+// is asked for as the window shows (X11 hands them all to the window manager), they are drawn
+// ahead on another thread while the window is built.
 class ProgramIconEngine : public QIconEngine {
 public:
+    explicit ProgramIconEngine(IconDrawing drawing)
+    {
+        if (drawing == IconDrawing::AheadOnAnotherThread) {
+            try {
+                ahead_ = std::async(std::launch::async, drawAllSizes).share();
+            } catch (const std::system_error&) {
+                // No thread to be had: each size is drawn when asked for.
+            }
+        }
+    }
+
     // The program's own icon stands for the program, never for a control, so it has no disabled
     // or selected look.
     QPixmap pixmap(const QSize& size, QIcon::Mode, QIcon::State) override
@@ -48,7 +74,7 @@ public:
             }
         QPixmap& drawn = drawn_[side];
         if (drawn.isNull())
-            drawn = QPixmap::fromImage(programIconImage(side));
+            drawn = QPixmap::fromImage(ahead_.valid() ? ahead_.get().at(side) : programIconImage(side));
         return drawn.size() == size ? drawn : drawn.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     }
 
@@ -74,14 +100,15 @@ public:
     QIconEngine* clone() const override { return new ProgramIconEngine(*this); }
 
 private:
+    std::shared_future<Drawings> ahead_;
     std::map<int, QPixmap> drawn_;
 };
 
 } // namespace
 
-QIcon programIcon()
+QIcon programIcon(IconDrawing drawing)
 {
-    return QIcon(new ProgramIconEngine);
+    return QIcon(new ProgramIconEngine(drawing));
 }
 
 } // namespace cs

@@ -9,7 +9,11 @@ namespace cs {
 
 // The artwork at size × size pixels on a transparent background.
 QImage programIconImage(int size);
-// The artwork at the sizes a desktop asks a window icon for, each drawn when first asked for.
-QIcon programIcon();
+// How the icon's sizes are drawn: each when it is first asked for, or all at once on a thread of
+// their own as the icon is made, for a platform that asks for every size as the window shows.
+enum class IconDrawing { WhenAsked, AheadOnAnotherThread };
+
+// The artwork at the sizes a desktop asks a window icon for.
+QIcon programIcon(IconDrawing drawing = IconDrawing::WhenAsked);
 
 } // namespace cs

@@ -1,23 +1,39 @@
 // The parts of the start-up that need no main window: the working folder, the lookup of a
-// running instance, and the program icon.
+// running instance, the program icon, the look and the work done beside the main thread.
+#include "app/application.h"
+#include "app/earlystart.h"
 #include "app/mainwindow.h"
 #include "app/programicon.h"
 #include "app/singleinstance.h"
 
+#include <QDir>
 #include <QIcon>
 #include <QTest>
 #include <QThread>
+#include <atomic>
+#include <chrono>
 #include <memory>
+#include <thread>
 
 using namespace cs;
+
+Q_DECLARE_METATYPE(cs::IconDrawing)
 
 class StartUpPartsTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void theProgramIconIsDrawnAtEverySizeAskedFor_data()
+    {
+        QTest::addColumn<IconDrawing>("drawing");
+        QTest::newRow("each size when asked") << IconDrawing::WhenAsked;
+        QTest::newRow("all sizes ahead on another thread") << IconDrawing::AheadOnAnotherThread;
+    }
+
     void theProgramIconIsDrawnAtEverySizeAskedFor()
     {
-        const QIcon icon = programIcon();
+        QFETCH(IconDrawing, drawing);
+        const QIcon icon = programIcon(drawing);
         QList<QSize> sizes;
         for (const int side : {16, 24, 32, 48, 64, 128, 256})
             sizes << QSize(side, side);
@@ -27,6 +43,10 @@ private slots:
             QCOMPARE(drawn.convertToFormat(QImage::Format_ARGB32_Premultiplied), programIconImage(side));
         }
         QCOMPARE(icon.pixmap(QSize(40, 40)).size(), QSize(40, 40));
+        // A copy drawn from the same drawings.
+        const QIcon copy = icon;
+        QCOMPARE(copy.pixmap(QSize(24, 24)).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied),
+                 programIconImage(24));
     }
 
     void workDirectory_data()
@@ -75,6 +95,64 @@ private slots:
     void noRunningInstance()
     {
         QVERIFY(!raiseRunningInstance(QStringLiteral("cardscriber-test-nobody")));
+    }
+
+    void earlyWorkRunsBesideTheMainThreadAndIsWaitedFor()
+    {
+        std::atomic<bool> done = false;
+        std::thread::id worker;
+        {
+            EarlyStart early([&] {
+                worker = std::this_thread::get_id();
+                // Long enough that a wait which did not wait would find the work unfinished.
+                std::this_thread::sleep_for(std::chrono::milliseconds(200));
+                done = true;
+            });
+            finishEarlyStart();
+            QVERIFY(done);
+            QVERIFY(worker != std::this_thread::get_id());
+            finishEarlyStart(); // a second wait returns at once
+        }
+        // Once the program's early start is gone there is nothing to wait for.
+        finishEarlyStart();
+
+        // Without a wait, the object waits for its work as it goes.
+        done = false;
+        {
+            EarlyStart early([&] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                done = true;
+            });
+        }
+        QVERIFY(done);
+    }
+
+    void theLookNamesAdwaitaWhereTheDesktopNamesNoIconTheme_data()
+    {
+        QTest::addColumn<QString>("named");
+        QTest::addColumn<QString>("taken");
+        QTest::newRow("none (offscreen)") << QString() << "Adwaita";
+        QTest::newRow("only the base theme (plain X11)") << "hicolor" << "Adwaita";
+        QTest::newRow("a desktop's own theme") << "breeze" << "breeze";
+    }
+
+    void theLookNamesAdwaitaWhereTheDesktopNamesNoIconTheme()
+    {
+        QFETCH(QString, named);
+        QFETCH(QString, taken);
+        bool adwaita = false;
+        for (const QString& folder : QIcon::themeSearchPaths() + QStringList{QStringLiteral("/usr/share/icons")})
+            adwaita = adwaita || QDir(folder).exists(QStringLiteral("Adwaita/index.theme"));
+        if (!adwaita && qEnvironmentVariable("CI") != QLatin1String("true"))
+            QSKIP("the Adwaita icon theme is not installed here");
+        const QString themeBefore = QIcon::themeName();
+        QIcon::setThemeName(named);
+        applyApplicationLook();
+        QCOMPARE(QIcon::themeName(), taken);
+        // The tool bar's pictures come from it.
+        QVERIFY(!QIcon::fromTheme(QStringLiteral("document-new")).isNull());
+        QVERIFY(QCoreApplication::testAttribute(Qt::AA_DontUseNativeMenuBar));
+        QIcon::setThemeName(themeBefore);
     }
 };
 
