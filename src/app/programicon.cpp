@@ -33,29 +33,34 @@ QImage programIconImage(int size)
 
 namespace {
 
+// The sizes the artwork is drawn at; a size between them is scaled down from the next larger.
 constexpr int IconSizes[] = {16, 24, 32, 48, 64, 128, 256};
+// The sizes the icon offers a platform: title bars and task switchers show these. Docks and
+// menus take the installed icon theme's pictures by the program's name, at up to 256, and X11
+// would otherwise send the window manager every size, a quarter of a megabyte, at each start.
+constexpr int OfferedSizes[] = {16, 24, 32, 48, 64};
 
 using Drawings = std::map<int, QImage>;
 
-Drawings drawAllSizes()
+Drawings drawOfferedSizes()
 {
     Drawings drawn;
-    for (const int side : IconSizes)
+    for (const int side : OfferedSizes)
         drawn[side] = programIconImage(side);
     return drawn;
 }
 
 // Each size is drawn the first time something asks for it: the window icon is set before the
-// main window exists, and on most platforms most of its sizes are never shown. Where every size
-// is asked for as the window shows (X11 hands them all to the window manager), they are drawn
-// ahead on another thread while the window is built.
+// main window exists, and on most platforms most of its sizes are never shown. Where every
+// offered size is asked for as the window shows (X11 hands them all to the window manager), they
+// are drawn ahead on another thread while the window is built.
 class ProgramIconEngine : public QIconEngine {
 public:
     explicit ProgramIconEngine(IconDrawing drawing)
     {
         if (drawing == IconDrawing::AheadOnAnotherThread) {
             try {
-                ahead_ = std::async(std::launch::async, drawAllSizes).share();
+                ahead_ = std::async(std::launch::async, drawOfferedSizes).share();
             } catch (const std::system_error&) {
                 // No thread to be had: each size is drawn when asked for.
             }
@@ -73,8 +78,11 @@ public:
                 break;
             }
         QPixmap& drawn = drawn_[side];
-        if (drawn.isNull())
-            drawn = QPixmap::fromImage(ahead_.valid() ? ahead_.get().at(side) : programIconImage(side));
+        if (drawn.isNull()) {
+            const Drawings* ahead = ahead_.valid() ? &ahead_.get() : nullptr;
+            const auto found = ahead ? ahead->find(side) : Drawings::const_iterator();
+            drawn = QPixmap::fromImage(ahead && found != ahead->end() ? found->second : programIconImage(side));
+        }
         return drawn.size() == size ? drawn : drawn.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     }
 
@@ -92,7 +100,7 @@ public:
     QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override
     {
         QList<QSize> sizes;
-        for (const int s : IconSizes)
+        for (const int s : OfferedSizes)
             sizes << QSize(s, s);
         return sizes;
     }

@@ -13,7 +13,8 @@ QImage programIconImage(int size);
 // their own as the icon is made, for a platform that asks for every size as the window shows.
 enum class IconDrawing { WhenAsked, AheadOnAnotherThread };
 
-// The artwork at the sizes a desktop asks a window icon for.
+// The artwork as a window icon: it offers the sizes of title bars and task switchers (16 to 64)
+// and draws any other size asked for.
 QIcon programIcon(IconDrawing drawing = IconDrawing::WhenAsked);
 
 } // namespace cs

@@ -35,10 +35,11 @@ private slots:
         QFETCH(IconDrawing, drawing);
         const QIcon icon = programIcon(drawing);
         QList<QSize> sizes;
-        for (const int side : {16, 24, 32, 48, 64, 128, 256})
+        for (const int side : {16, 24, 32, 48, 64})
             sizes << QSize(side, side);
         QCOMPARE(icon.availableSizes(), sizes);
-        for (const int side : {16, 48, 256}) {
+        // Offered sizes and larger ones, drawn at their own size, not scaled up.
+        for (const int side : {16, 48, 64, 128, 256}) {
             const QImage drawn = icon.pixmap(QSize(side, side)).toImage();
             QCOMPARE(drawn.convertToFormat(QImage::Format_ARGB32_Premultiplied), programIconImage(side));
         }
