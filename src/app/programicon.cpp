@@ -8,7 +8,6 @@
 #include <future>
 #include <iterator>
 #include <map>
-#include <memory>
 #include <system_error>
 
 // The resource sits in a static library; naming its initialiser keeps the linker from dropping it.
@@ -37,7 +36,7 @@ namespace {
 constexpr int IconSizes[] = {16, 24, 32, 48, 64, 128, 256};
 // The sizes the icon offers a platform: title bars and task switchers show these. Docks and
 // menus take the installed icon theme's pictures by the program's name, at up to 256, and X11
-// would otherwise send the window manager every size, a quarter of a megabyte, at each start.
+// would otherwise send the window manager every size, some 350 KB, at each start.
 constexpr int OfferedSizes[] = {16, 24, 32, 48, 64};
 
 using Drawings = std::map<int, QImage>;
@@ -79,9 +78,13 @@ public:
             }
         QPixmap& drawn = drawn_[side];
         if (drawn.isNull()) {
-            const Drawings* ahead = ahead_.valid() ? &ahead_.get() : nullptr;
-            const auto found = ahead ? ahead->find(side) : Drawings::const_iterator();
-            drawn = QPixmap::fromImage(ahead && found != ahead->end() ? found->second : programIconImage(side));
+            QImage image;
+            if (ahead_.valid()) {
+                const Drawings& ahead = ahead_.get();
+                if (const auto found = ahead.find(side); found != ahead.end())
+                    image = found->second;
+            }
+            drawn = QPixmap::fromImage(image.isNull() ? programIconImage(side) : image);
         }
         return drawn.size() == size ? drawn : drawn.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     }
