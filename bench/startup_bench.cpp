@@ -1,5 +1,6 @@
 // Start-up time: from process start to the main window shown, against a bare Qt window of the
-// same size started the same way in the same run. Prints the medians and their ratio.
+// same size started the same way in the same run. Prints the medians and their ratio, and how
+// each splits at main(): before it the loader maps and links the same libraries for both.
 #include "app/application.h"
 #include "app/mainwindow.h"
 #include "app/printwindows.h"
@@ -11,6 +12,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
+#include <array>
+#include <chrono>
 #include <cstdio>
 #include <unistd.h>
 
@@ -18,30 +21,49 @@ namespace {
 
 constexpr int Runs = 15;
 
+// The monotonic clock, the same in every process of the machine.
+long long nowNs()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+long long mainEntered = 0;
+
 int showAndLeave(QWidget& window)
 {
     window.show();
     if (!QTest::qWaitForWindowExposed(&window))
         return 1;
-    std::puts("shown");
+    std::printf("shown %lld\n", mainEntered);
     std::fflush(stdout);
     // Only the way in is measured.
     _exit(0);
 }
 
-double startOnce(const QString& program, const QString& mode, const QString& folder)
+struct Start {
+    double total = -1; // ms from starting the process to the window shown
+    double toMain = -1; // ms of it before main() was entered
+};
+
+Start startOnce(const QString& program, const QString& mode, const QString& folder)
 {
     QProcess child;
     child.setWorkingDirectory(folder);
     QElapsedTimer timer;
+    const long long started = nowNs();
     timer.start();
     child.start(program, {mode});
     while (!child.canReadLine())
         if (!child.waitForReadyRead(30000))
-            return -1;
-    const double ms = timer.nsecsElapsed() / 1e6;
+            return {};
+    Start start;
+    start.total = timer.nsecsElapsed() / 1e6;
+    const QList<QByteArray> words = child.readLine().trimmed().split(' ');
+    if (words.size() == 2)
+        start.toMain = (words.at(1).toLongLong() - started) / 1e6;
     child.waitForFinished();
-    return ms;
+    return start;
 }
 
 double median(std::vector<double> v)
@@ -54,6 +76,7 @@ double median(std::vector<double> v)
 
 int main(int argc, char** argv)
 {
+    mainEntered = nowNs();
     const QString mode = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
     if (mode == QLatin1String("bare")) {
         QApplication app(argc, argv);
@@ -75,20 +98,31 @@ int main(int argc, char** argv)
 
     QCoreApplication app(argc, argv);
     QTemporaryDir folder;
-    std::vector<double> bare, main;
+    std::vector<Start> bare, main;
     for (int i = 0; i < Runs; ++i) {
         bare.push_back(startOnce(app.applicationFilePath(), QStringLiteral("bare"), folder.path()));
         main.push_back(startOnce(app.applicationFilePath(), QStringLiteral("main"), folder.path()));
     }
-    if (std::count(bare.begin(), bare.end(), -1.0) || std::count(main.begin(), main.end(), -1.0)) {
+    const auto failed = [](const Start& s) { return s.total < 0; };
+    if (std::any_of(bare.begin(), bare.end(), failed) || std::any_of(main.begin(), main.end(), failed)) {
         std::puts("a start did not show its window");
         return 1;
     }
-    const double b = median(bare);
-    const double m = median(main);
+    const auto medians = [](const std::vector<Start>& starts) {
+        std::vector<double> total, toMain, after;
+        for (const Start& s : starts) {
+            total.push_back(s.total);
+            toMain.push_back(s.toMain);
+            after.push_back(s.total - s.toMain);
+        }
+        return std::array<double, 3>{median(total), median(toMain), median(after)};
+    };
+    const auto b = medians(bare);
+    const auto m = medians(main);
     std::printf("start-up to window shown, median of %d runs\n", Runs);
-    std::printf("  bare Qt window : %8.1f ms\n", b);
-    std::printf("  main window    : %8.1f ms\n", m);
-    std::printf("  ratio          : %8.2f (goal <= 1.50)\n", m / b);
+    std::printf("                   %8s %12s %16s\n", "total", "to main()", "main() to shown");
+    std::printf("  bare Qt window : %5.1f ms %9.1f ms %13.1f ms\n", b[0], b[1], b[2]);
+    std::printf("  main window    : %5.1f ms %9.1f ms %13.1f ms\n", m[0], m[1], m[2]);
+    std::printf("  ratio          : %8.2f (goal <= 1.50)\n", m[0] / b[0]);
     return 0;
 }
