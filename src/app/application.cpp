@@ -22,9 +22,7 @@ CardScriberApplication::CardScriberApplication(int& argc, char** argv) : QApplic
     setApplicationName(QStringLiteral("cardscriber"));
     installQtJapaneseTranslation(*this);
     applyApplicationLook();
-    // X11 hands the window manager every size of the icon as the window first shows.
-    setWindowIcon(programIcon(platformName() == QLatin1String("xcb") ? IconDrawing::AheadOnAnotherThread
-                                                                      : IconDrawing::WhenAsked));
+    setWindowIcon(programIcon());
     const QStringList args = arguments();
     if (args.size() > 1)
         bookToOpen_ = QFileInfo(args.at(1)).absoluteFilePath();

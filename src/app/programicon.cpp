@@ -5,10 +5,8 @@
 #include <QPixmap>
 #include <QSvgRenderer>
 #include <algorithm>
-#include <future>
 #include <iterator>
 #include <map>
-#include <system_error>
 
 // The resource sits in a static library; naming its initialiser keeps the linker from dropping it.
 static void initIconResource()
@@ -39,33 +37,10 @@ constexpr int IconSizes[] = {16, 24, 32, 48, 64, 128, 256};
 // would otherwise send the window manager every size, some 350 KB, at each start.
 constexpr int OfferedSizes[] = {16, 24, 32, 48, 64};
 
-using Drawings = std::map<int, QImage>;
-
-Drawings drawOfferedSizes()
-{
-    Drawings drawn;
-    for (const int side : OfferedSizes)
-        drawn[side] = programIconImage(side);
-    return drawn;
-}
-
 // Each size is drawn the first time something asks for it: the window icon is set before the
-// main window exists, and on most platforms most of its sizes are never shown. Where every
-// offered size is asked for as the window shows (X11 hands them all to the window manager), they
-// are drawn ahead on another thread while the window is built.
+// main window exists, and on most platforms most of its sizes are never shown.
 class ProgramIconEngine : public QIconEngine {
 public:
-    explicit ProgramIconEngine(IconDrawing drawing)
-    {
-        if (drawing == IconDrawing::AheadOnAnotherThread) {
-            try {
-                ahead_ = std::async(std::launch::async, drawOfferedSizes).share();
-            } catch (const std::system_error&) {
-                // No thread to be had: each size is drawn when asked for.
-            }
-        }
-    }
-
     // The program's own icon stands for the program, never for a control, so it has no disabled
     // or selected look.
     QPixmap pixmap(const QSize& size, QIcon::Mode, QIcon::State) override
@@ -77,15 +52,8 @@ public:
                 break;
             }
         QPixmap& drawn = drawn_[side];
-        if (drawn.isNull()) {
-            QImage image;
-            if (ahead_.valid()) {
-                const Drawings& ahead = ahead_.get();
-                if (const auto found = ahead.find(side); found != ahead.end())
-                    image = found->second;
-            }
-            drawn = QPixmap::fromImage(image.isNull() ? programIconImage(side) : image);
-        }
+        if (drawn.isNull())
+            drawn = QPixmap::fromImage(programIconImage(side));
         return drawn.size() == size ? drawn : drawn.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     }
 
@@ -111,15 +79,14 @@ public:
     QIconEngine* clone() const override { return new ProgramIconEngine(*this); }
 
 private:
-    std::shared_future<Drawings> ahead_;
     std::map<int, QPixmap> drawn_;
 };
 
 } // namespace
 
-QIcon programIcon(IconDrawing drawing)
+QIcon programIcon()
 {
-    return QIcon(new ProgramIconEngine(drawing));
+    return QIcon(new ProgramIconEngine);
 }
 
 } // namespace cs

@@ -9,12 +9,8 @@ namespace cs {
 
 // The artwork at size × size pixels on a transparent background.
 QImage programIconImage(int size);
-// How the icon's sizes are drawn: each when it is first asked for, or all at once on a thread of
-// their own as the icon is made, for a platform that asks for every size as the window shows.
-enum class IconDrawing { WhenAsked, AheadOnAnotherThread };
-
 // The artwork as a window icon: it offers the sizes of title bars and task switchers (16 to 64)
 // and draws any other size asked for.
-QIcon programIcon(IconDrawing drawing = IconDrawing::WhenAsked);
+QIcon programIcon();
 
 } // namespace cs

@@ -17,23 +17,13 @@
 
 using namespace cs;
 
-Q_DECLARE_METATYPE(cs::IconDrawing)
-
 class StartUpPartsTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void theProgramIconIsDrawnAtEverySizeAskedFor_data()
-    {
-        QTest::addColumn<IconDrawing>("drawing");
-        QTest::newRow("each size when asked") << IconDrawing::WhenAsked;
-        QTest::newRow("all sizes ahead on another thread") << IconDrawing::AheadOnAnotherThread;
-    }
-
     void theProgramIconIsDrawnAtEverySizeAskedFor()
     {
-        QFETCH(IconDrawing, drawing);
-        const QIcon icon = programIcon(drawing);
+        const QIcon icon = programIcon();
         QList<QSize> sizes;
         for (const int side : {16, 24, 32, 48, 64})
             sizes << QSize(side, side);
@@ -44,10 +34,6 @@ private slots:
             QCOMPARE(drawn.convertToFormat(QImage::Format_ARGB32_Premultiplied), programIconImage(side));
         }
         QCOMPARE(icon.pixmap(QSize(40, 40)).size(), QSize(40, 40));
-        // A copy drawn from the same drawings.
-        const QIcon copy = icon;
-        QCOMPARE(copy.pixmap(QSize(24, 24)).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied),
-                 programIconImage(24));
     }
 
     void workDirectory_data()
