@@ -62,8 +62,7 @@ bool CardScriberApplication::notify(QObject* receiver, QEvent* event)
 void applyApplicationLook()
 {
     // The menu bar stays in the window, never in a desktop's global menu: the window has a fixed
-    // size laid out to the pixel around it, and the guide shows it there. Nor is the session bus
-    // then asked, as the window is built, whether the desktop has such a menu.
+    // size laid out to the pixel around it, and the guide shows it there.
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
     installJapaneseFontSubstitutes();
     QFont font;
