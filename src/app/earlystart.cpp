@@ -25,6 +25,7 @@ EarlyStart::EarlyStart(std::function<void()> work)
     try {
         worker_ = std::thread(std::move(work));
     } catch (const std::system_error&) {
+        // No thread to be had: the same work is done where it is first needed.
     }
     running = this;
 }
