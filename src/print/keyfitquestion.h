@@ -6,15 +6,12 @@
 #include "desktop/prompts.h"
 #include "render/keyfit.h"
 
-
 namespace cs {
 
-// %1 is the number of keys.
-inline const QString KeysDoNotFitQuestion =
-    QStringLiteral("文字がキーに収まらないキーが %1 個あります。\nこのまま印刷しますか？");
-
-// The count alone, for a print that cannot ask (the command line warns with it).
+// %1 is the number of keys. The count alone is for a print that cannot ask (the command line
+// warns with it); the window asks it as a question.
 inline const QString KeysDoNotFitWarning = QStringLiteral("文字がキーに収まらないキーが %1 個あります。");
+inline const QString KeysDoNotFitQuestion = KeysDoNotFitWarning + QStringLiteral("\nこのまま印刷しますか？");
 
 // Counts the keys of the sheets that will not fit at the device's resolution and with its queue's
 // calibration; when there are any, asks (警告, OK / キャンセル). True to print.
