@@ -10,12 +10,19 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QFontDatabase>
 #include <QIcon>
 #include <QStandardPaths>
 #include <algorithm>
 #include <exception>
 
 namespace cs {
+namespace {
+
+// The window's face, the same face under its Japanese name, and a common alternative.
+constexpr const char16_t* InterfaceFamilies[] = {u"IPAPGothic", u"IPA Pゴシック", u"Noto Sans CJK JP"};
+
+} // namespace
 
 CardScriberApplication::CardScriberApplication(int& argc, char** argv) : QApplication(argc, argv)
 {
@@ -65,8 +72,10 @@ void applyApplicationLook()
     // size laid out to the pixel around it, and the guide shows it there.
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
     installJapaneseFontSubstitutes();
-    QFont font;
-    font.setFamilies({QStringLiteral("IPAPGothic"), QStringLiteral("IPA Pゴシック"), QStringLiteral("Noto Sans CJK JP")});
+    // One family, not the list of alternatives: for a font of several families Qt asks fontconfig
+    // for fallbacks for every script it draws, where one installed family is drawn at once.
+    // settleInterfaceFont() takes an alternative where this one is missing.
+    QFont font(QString::fromUtf16(InterfaceFamilies[0]));
     font.setPointSize(9);
     QApplication::setFont(font);
     // A platform without a desktop (offscreen, where the guide's pictures are taken) names no icon
@@ -90,6 +99,20 @@ void applyApplicationLook()
     }
     if (QIcon::fallbackThemeName().isEmpty() || QIcon::fallbackThemeName() == QStringLiteral("hicolor"))
         QIcon::setFallbackThemeName(QStringLiteral("Adwaita"));
+}
+
+void settleInterfaceFont()
+{
+    const QStringList installed = QFontDatabase::families();
+    QFont font = QApplication::font();
+    if (installed.contains(font.family(), Qt::CaseInsensitive))
+        return;
+    for (const char16_t* family : InterfaceFamilies)
+        if (installed.contains(QString::fromUtf16(family), Qt::CaseInsensitive)) {
+            font.setFamily(QString::fromUtf16(family));
+            QApplication::setFont(font);
+            return;
+        }
 }
 
 } // namespace cs

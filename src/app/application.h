@@ -39,4 +39,8 @@ QString enterWorkFolder(bool installed);
 // Japanese user-interface font, icon theme fallback, Japanese faces for the fonts books name.
 void applyApplicationLook();
 
+// Where the interface font's face is not installed, takes the first installed alternative. Asks
+// the font database, so it waits until fontconfig is read (finishEarlyStart()).
+void settleInterfaceFont();
+
 } // namespace cs

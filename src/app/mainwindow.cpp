@@ -1,5 +1,6 @@
 #include "mainwindow.h"
 
+#include "application.h"
 #include "commandbindings.h"
 #include "desktop/dialogparent.h"
 #include "desktop/printerfonts.h"
@@ -250,6 +251,7 @@ void TfrmPrint30::buildClientArea()
 {
     // The first text of the window is measured below.
     finishEarlyStart();
+    settleInterfaceFont();
     auto* client = new QWidget(this);
     client->setObjectName(QStringLiteral("ClientArea"));
     setCentralWidget(client);

@@ -5,6 +5,7 @@
 #include "keytext.h"
 #include "model/cp932.h"
 #include "phoneoutline.h"
+#include "render/fontsubstitution.h"
 #include "render/keyfit.h"
 #include "render/sheetpicture.h"
 #include "session.h"
@@ -31,7 +32,7 @@ constexpr std::array<FixedCaptionPlace, 6> FixedCaptionPlaces = {{
 
 QFont keyFont(const QByteArray& name, int size, FontStyleSet style)
 {
-    QFont font(cp932::toDisplay(name));
+    QFont font(drawnFamily(cp932::toDisplay(name)));
     // A size of 0 or less can come from a file; it is shown at the smallest size.
     font.setPointSize(size > 0 ? size : 1);
     applyFontStyle(font, style);

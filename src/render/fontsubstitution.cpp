@@ -2,6 +2,8 @@
 
 #include <QFont>
 #include <QFontDatabase>
+#include <QHash>
+#include <QMutex>
 #include <QStringList>
 
 namespace cs {
@@ -20,6 +22,11 @@ const Pair pairs[] = {
     {u"ＭＳ Ｐ明朝", u"IPAPMincho"},     {u"ＭＳ Ｐ明朝", u"IPAMincho"},
     {u"ＭＳ 明朝", u"IPAMincho"},       {u"ＭＳ 明朝", u"IPAPMincho"},
 };
+
+// Each name is looked up once: the sheets ask for the same few names for every key they show.
+// Screen and print threads both ask.
+QMutex drawnLock;
+QHash<QString, QString> drawn;
 
 } // namespace
 
@@ -41,9 +48,39 @@ void installJapaneseFontSubstitutes()
     for (const Pair& p : pairs) {
         const QString family = QString::fromUtf16(p.family);
         const QString substitute = QString::fromUtf16(p.substitute);
-        if (!QFont::substitutes(family).contains(substitute))
+        if (!QFont::substitutes(family).contains(substitute)) {
             QFont::insertSubstitution(family, substitute);
+            const QMutexLocker lock(&drawnLock);
+            drawn.clear();
+        }
     }
+}
+
+QString drawnFamily(const QString& family)
+{
+    const QMutexLocker lock(&drawnLock);
+    const auto known = drawn.constFind(family);
+    if (known != drawn.cend())
+        return *known;
+    const QStringList installed = QFontDatabase::families();
+    // Qt keeps the stand-ins' names in lower case; the face is named as the database spells it.
+    const auto installedAs = [&installed](const QString& name) {
+        for (const QString& f : installed)
+            if (f.compare(name, Qt::CaseInsensitive) == 0)
+                return f;
+        return QString();
+    };
+    QString face = family;
+    if (installedAs(family).isEmpty())
+        for (const QString& substitute : QFont::substitutes(family)) {
+            const QString spelled = installedAs(substitute);
+            if (!spelled.isEmpty()) {
+                face = spelled;
+                break;
+            }
+        }
+    drawn.insert(family, face);
+    return face;
 }
 
 } // namespace cs

@@ -1,6 +1,7 @@
 #include "renderer.h"
 
 #include "convert/qtfont.h"
+#include "fontsubstitution.h"
 #include "model/cp932.h"
 #include "picturefile.h"
 #include "sheetpicture.h"
@@ -44,7 +45,7 @@ void setPenColour(QPainter& canvas, const QColor& colour)
 void setCanvasFont(QPainter& canvas, const Subroutins& units, const QByteArray& name, FontStyleSet style,
                    int points)
 {
-    QFont font(cp932::toDisplay(name));
+    QFont font(drawnFamily(cp932::toDisplay(name)));
     applyFontStyle(font, style);
     canvas.setFont(font);
     units.setDeviceFontSize(points, canvas);

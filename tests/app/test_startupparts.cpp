@@ -7,6 +7,7 @@
 #include "app/singleinstance.h"
 
 #include <QDir>
+#include <QFontDatabase>
 #include <QIcon>
 #include <QTest>
 #include <QThread>
@@ -112,6 +113,32 @@ private slots:
             });
         }
         QVERIFY(done);
+    }
+
+    void theInterfaceFontTakesAnInstalledAlternative_data()
+    {
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("an installed face is kept") << "DejaVu Sans" << true;
+        QTest::newRow("a missing face gives way") << "No Such Face" << false;
+    }
+
+    void theInterfaceFontTakesAnInstalledAlternative()
+    {
+        QFETCH(QString, family);
+        QFETCH(bool, kept);
+        const QStringList installed = QFontDatabase::families();
+        if ((!installed.contains(QStringLiteral("IPAPGothic")) || !installed.contains(QStringLiteral("DejaVu Sans")))
+            && qEnvironmentVariable("CI") != QLatin1String("true"))
+            QSKIP("the IPA and DejaVu fonts are not installed here");
+        const QFont before = QApplication::font();
+        QFont font = before;
+        font.setFamily(family);
+        QApplication::setFont(font);
+        settleInterfaceFont();
+        QCOMPARE(QApplication::font().family(), kept ? family : QStringLiteral("IPAPGothic"));
+        QCOMPARE(QApplication::font().pointSize(), before.pointSize());
+        QApplication::setFont(before);
     }
 
     void theLookNamesAdwaitaWhereTheDesktopNamesNoIconTheme_data()

@@ -6,6 +6,8 @@
 #include "render/subroutins.h"
 #include "unitstrings.h"
 
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QTest>
 
@@ -84,6 +86,28 @@ class TestRenderer : public QObject {
 
 private slots:
     void initTestCase() { installJapaneseFontSubstitutes(); }
+
+    void drawnFamilyIsTheFaceQtReachesForTheName_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("drawn");
+        QTest::newRow("a stand-in's name") << "ＭＳ Ｐゴシック" << "IPAPGothic";
+        QTest::newRow("a fixed-pitch stand-in's name") << "ＭＳ 明朝" << "IPAMincho";
+        QTest::newRow("an installed face") << "DejaVu Sans" << "DejaVu Sans";
+        QTest::newRow("a face neither installed nor stood in for") << "No Such Face" << "No Such Face";
+    }
+
+    void drawnFamilyIsTheFaceQtReachesForTheName()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, drawn);
+        if (!QFontDatabase::families().contains(QStringLiteral("IPAPGothic"))
+            && qEnvironmentVariable("CI") != QLatin1String("true"))
+            QSKIP("the IPA fonts are not installed here");
+        QCOMPARE(drawnFamily(name), drawn);
+        // The same face as Qt finds through the stand-ins, so nothing drawn changes.
+        QCOMPARE(QFontInfo(QFont(drawnFamily(name))).family(), QFontInfo(QFont(name)).family());
+    }
 
     void pictureArea_data()
     {
