@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QGroupBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
@@ -41,7 +42,9 @@ QComboBox* comboBox(const QString& name, QWidget* parent, QRect geometry)
 {
     auto* box = new QComboBox(parent);
     box->setObjectName(name);
-    box->setEditable(true);
+    // Editable through an edit box of its own: setEditable() would also build the list's popup
+    // window, which is made when the list first opens.
+    box->setLineEdit(new QLineEdit(box));
     box->setInsertPolicy(QComboBox::NoInsert);
     box->setGeometry(geometry);
     box->setFocusPolicy(Qt::ClickFocus);

@@ -7,6 +7,7 @@
 #include "testfiles.h"
 #include "windowfixture.h"
 
+#include <QAbstractItemView>
 #include <QClipboard>
 #include <QComboBox>
 #include <QFile>
@@ -104,8 +105,15 @@ private slots:
         QCOMPARE(box("ComboBox2")->currentText(), QStringLiteral("72"));
         typeInto(box("ComboBox2"), QStringLiteral("12"));
 
-        // A name the printer lacks puts the box back.
+        // The name box's list, built only when it first opens, lists every name.
         QComboBox* names = box("ComboBox1");
+        QVERIFY(names->isEditable());
+        names->showPopup();
+        QTRY_VERIFY(names->view()->isVisible());
+        QCOMPARE(names->view()->model()->rowCount(), names->count());
+        names->hidePopup();
+
+        // A name the printer lacks puts the box back.
         names->setEditText(QStringLiteral("Ｘ"));
         QCOMPARE(names->currentText(), QStringLiteral("ＭＳ Ｐゴシック"));
         QCOMPARE(selected().fontName, sjis("ＭＳ Ｐゴシック"));
