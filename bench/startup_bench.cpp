@@ -10,7 +10,8 @@
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QTest>
+#include <QTimer>
+#include <QWindow>
 #include <algorithm>
 #include <array>
 #include <chrono>
@@ -30,10 +31,23 @@ long long nowNs()
 
 long long mainEntered = 0;
 
+// Waits for the window's first exposure, painted, and notices it as soon as it comes: Qt's test
+// helper looks only every 10 ms between passes of the event loop, which on a display server
+// rounds each start up to its next 10 ms.
+bool waitUntilExposed(QWidget& window)
+{
+    QWindow* handle = window.windowHandle();
+    bool late = false;
+    QTimer::singleShot(30000, [&late] { late = true; });
+    while (handle && !handle->isExposed() && !late)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    return handle && handle->isExposed();
+}
+
 int showAndLeave(QWidget& window)
 {
     window.show();
-    if (!QTest::qWaitForWindowExposed(&window))
+    if (!waitUntilExposed(window))
         return 1;
     std::printf("shown %lld\n", mainEntered);
     std::fflush(stdout);
