@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr int Runs = 15;
+constexpr int Runs = 16;
 
 // The monotonic clock, the same in every process of the machine.
 long long nowNs()
@@ -113,9 +113,18 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     QTemporaryDir folder;
     std::vector<Start> bare, main;
+    // Each window goes first in half of the pairs: on a machine whose cores differ, the first
+    // start of a pair was seen to land on the slower one more often.
     for (int i = 0; i < Runs; ++i) {
-        bare.push_back(startOnce(app.applicationFilePath(), QStringLiteral("bare"), folder.path()));
-        main.push_back(startOnce(app.applicationFilePath(), QStringLiteral("main"), folder.path()));
+        const auto startBare = [&] { bare.push_back(startOnce(app.applicationFilePath(), QStringLiteral("bare"), folder.path())); };
+        const auto startMain = [&] { main.push_back(startOnce(app.applicationFilePath(), QStringLiteral("main"), folder.path())); };
+        if (i % 2 == 0) {
+            startBare();
+            startMain();
+        } else {
+            startMain();
+            startBare();
+        }
     }
     const auto failed = [](const Start& s) { return s.total < 0; };
     if (std::any_of(bare.begin(), bare.end(), failed) || std::any_of(main.begin(), main.end(), failed)) {
