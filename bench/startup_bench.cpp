@@ -74,9 +74,11 @@ Start startOnce(const QString& program, const QString& mode, const QString& fold
     Start start;
     start.total = timer.nsecsElapsed() / 1e6;
     const QList<QByteArray> words = child.readLine().trimmed().split(' ');
-    if (words.size() == 2)
-        start.toMain = (words.at(1).toLongLong() - started) / 1e6;
     child.waitForFinished();
+    // A start that did not say when it entered main() counts as failed, not as one with no loader.
+    if (words.size() != 2 || words.at(0) != "shown")
+        return {};
+    start.toMain = (words.at(1).toLongLong() - started) / 1e6;
     return start;
 }
 
@@ -116,15 +118,13 @@ int main(int argc, char** argv)
     // Each window goes first in half of the pairs: on a machine whose cores differ, the first
     // start of a pair was seen to land on the slower one more often.
     for (int i = 0; i < Runs; ++i) {
-        const auto startBare = [&] { bare.push_back(startOnce(app.applicationFilePath(), QStringLiteral("bare"), folder.path())); };
-        const auto startMain = [&] { main.push_back(startOnce(app.applicationFilePath(), QStringLiteral("main"), folder.path())); };
-        if (i % 2 == 0) {
-            startBare();
-            startMain();
-        } else {
-            startMain();
-            startBare();
-        }
+        const auto start = [&](bool mainWindow) {
+            (mainWindow ? main : bare)
+                .push_back(startOnce(app.applicationFilePath(), mainWindow ? QStringLiteral("main") : QStringLiteral("bare"),
+                                     folder.path()));
+        };
+        start(i % 2 == 1);
+        start(i % 2 == 0);
     }
     const auto failed = [](const Start& s) { return s.total < 0; };
     if (std::any_of(bare.begin(), bare.end(), failed) || std::any_of(main.begin(), main.end(), failed)) {

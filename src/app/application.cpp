@@ -10,7 +10,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QFontDatabase>
 #include <QIcon>
 #include <QStandardPaths>
 #include <algorithm>
@@ -103,16 +102,17 @@ void applyApplicationLook()
 
 void settleInterfaceFont()
 {
-    const QStringList installed = QFontDatabase::families();
     QFont font = QApplication::font();
-    if (installed.contains(font.family(), Qt::CaseInsensitive))
+    if (!installedFamily(font.family()).isEmpty())
         return;
-    for (const char16_t* family : InterfaceFamilies)
-        if (installed.contains(QString::fromUtf16(family), Qt::CaseInsensitive)) {
-            font.setFamily(QString::fromUtf16(family));
+    for (const char16_t* family : InterfaceFamilies) {
+        const QString installed = installedFamily(QString::fromUtf16(family));
+        if (!installed.isEmpty()) {
+            font.setFamily(installed);
             QApplication::setFont(font);
             return;
         }
+    }
 }
 
 } // namespace cs

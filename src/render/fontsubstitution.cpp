@@ -56,24 +56,25 @@ void installJapaneseFontSubstitutes()
     }
 }
 
+QString installedFamily(const QString& name)
+{
+    for (const QString& family : QFontDatabase::families())
+        if (family.compare(name, Qt::CaseInsensitive) == 0)
+            return family;
+    return {};
+}
+
 QString drawnFamily(const QString& family)
 {
     const QMutexLocker lock(&drawnLock);
     const auto known = drawn.constFind(family);
     if (known != drawn.cend())
         return *known;
-    const QStringList installed = QFontDatabase::families();
-    // Qt keeps the stand-ins' names in lower case; the face is named as the database spells it.
-    const auto installedAs = [&installed](const QString& name) {
-        for (const QString& f : installed)
-            if (f.compare(name, Qt::CaseInsensitive) == 0)
-                return f;
-        return QString();
-    };
     QString face = family;
-    if (installedAs(family).isEmpty())
+    // Qt keeps the stand-ins' names in lower case; the face is named as the database spells it.
+    if (installedFamily(family).isEmpty())
         for (const QString& substitute : QFont::substitutes(family)) {
-            const QString spelled = installedAs(substitute);
+            const QString spelled = installedFamily(substitute);
             if (!spelled.isEmpty()) {
                 face = spelled;
                 break;

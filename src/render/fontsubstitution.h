@@ -13,6 +13,10 @@ void installJapaneseFontSubstitutes();
 // Those of the names above whose stand-ins are installed here, sorted.
 QStringList substitutedJapaneseFamilies();
 
+// The family of this name (in any case) as the font database spells it; empty when it is not
+// installed.
+QString installedFamily(const QString& name);
+
 // The family a font name of a book is drawn with here: the name itself where such a family is
 // installed, otherwise its first installed stand-in, otherwise the name as it is. Qt reaches the
 // same face through the stand-ins, but only after asking fontconfig for a list of fallbacks for
