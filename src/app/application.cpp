@@ -32,6 +32,13 @@ CardScriberApplication::CardScriberApplication(int& argc, char** argv) : QApplic
     const QStringList args = arguments();
     if (args.size() > 1)
         bookToOpen_ = QFileInfo(args.at(1)).absoluteFilePath();
+    // After the font stand-ins are in place: Qt keeps them without a lock of its own.
+    applicationMade();
+}
+
+CardScriberApplication::~CardScriberApplication()
+{
+    finishAll();
 }
 
 bool runsInstalled()

@@ -14,6 +14,8 @@ class Prompts;
 class CardScriberApplication : private EarlyStart, public QApplication {
 public:
     CardScriberApplication(int& argc, char** argv);
+    // Waits for the early start's second part, which uses what Qt's object holds.
+    ~CardScriberApplication() override;
     void setPrompts(Prompts* prompts) { prompts_ = prompts; }
     // The sheet book named on the command line, as an absolute path taken in the folder the program
     // was started in (it may move to another folder before the main window exists); empty when none.

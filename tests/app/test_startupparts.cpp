@@ -115,6 +115,40 @@ private slots:
         QVERIFY(done);
     }
 
+    void theSecondPartWaitsForTheApplicationAndIsWaitedFor()
+    {
+        std::atomic<bool> firstDone = false;
+        std::atomic<bool> secondStarted = false;
+        std::atomic<bool> secondDone = false;
+        std::atomic<bool> secondAfterFirst = false;
+        {
+            EarlyStart early([&] { firstDone = true; },
+                             [&] {
+                                 secondStarted = true;
+                                 secondAfterFirst = firstDone.load();
+                                 // Long enough that a wait which did not wait would find it unfinished.
+                                 std::this_thread::sleep_for(std::chrono::milliseconds(200));
+                                 secondDone = true;
+                             });
+            finishEarlyStart();
+            QVERIFY(firstDone);
+            // Held back until the application object says it exists.
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            QVERIFY(!secondStarted);
+            early.applicationMade();
+            early.finishAll();
+            QVERIFY(secondDone);
+            QVERIFY(secondAfterFirst);
+        }
+
+        // Never told that the application exists, the thread ends without the second part.
+        secondStarted = false;
+        {
+            EarlyStart early([] {}, [&] { secondStarted = true; });
+        }
+        QVERIFY(!secondStarted);
+    }
+
     void theInterfaceFontTakesAnInstalledAlternative_data()
     {
         QTest::addColumn<QString>("family");
