@@ -37,9 +37,11 @@ long long mainEntered = 0;
 bool waitUntilExposed(QWidget& window)
 {
     QWindow* handle = window.windowHandle();
-    bool late = false;
-    QTimer::singleShot(30000, [&late] { late = true; });
-    while (handle && !handle->isExposed() && !late)
+    // Its timeout wakes the loop; it goes with this function, so nothing fires after it returns.
+    QTimer limit;
+    limit.setSingleShot(true);
+    limit.start(30000);
+    while (handle && !handle->isExposed() && limit.isActive())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     return handle && handle->isExposed();
 }
