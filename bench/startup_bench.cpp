@@ -144,10 +144,18 @@ int main(int argc, char** argv)
     };
     const auto b = medians(bare);
     const auto m = medians(main);
+    // Each pair's two starts ran one after the other on the same machine state; how far their
+    // ratios spread says how much one run's ratio can be trusted.
+    std::vector<double> pairs;
+    for (size_t i = 0; i < bare.size(); ++i)
+        pairs.push_back(main[i].total / bare[i].total);
+    std::sort(pairs.begin(), pairs.end());
     std::printf("start-up to window shown, median of %d runs\n", Runs);
     std::printf("                   %8s %12s %16s\n", "total", "to main()", "main() to shown");
     std::printf("  bare Qt window : %5.1f ms %9.1f ms %13.1f ms\n", b[0], b[1], b[2]);
     std::printf("  main window    : %5.1f ms %9.1f ms %13.1f ms\n", m[0], m[1], m[2]);
     std::printf("  ratio          : %8.2f (goal <= 1.50)\n", m[0] / b[0]);
+    std::printf("  pairs' ratios  : %8.2f to %.2f, the middle half (%.2f to %.2f in all)\n", pairs[pairs.size() / 4],
+                pairs[pairs.size() * 3 / 4], pairs.front(), pairs.back());
     return 0;
 }
