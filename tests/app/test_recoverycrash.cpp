@@ -50,6 +50,8 @@ private:
     QString xdotool(const QStringList& args, int timeoutMs = LongWaitMs);
     QProcessEnvironment programEnvironment() const;
     bool startProgram();
+    // What became of the program, for a failure that found no window of it.
+    QByteArray programState() const;
     QPoint keyCentreInWindow(int position);
 
     QTemporaryDir home_;
@@ -92,6 +94,16 @@ QString TestRecoveryCrash::xdotool(const QStringList& args, int timeoutMs)
         return {};
     }
     return p.exitCode() == 0 ? QString::fromUtf8(p.readAllStandardOutput()).trimmed() : QString();
+}
+
+QByteArray TestRecoveryCrash::programState() const
+{
+    if (program_.state() == QProcess::Running)
+        return QByteArrayLiteral("the program is still running");
+    return QStringLiteral("the program ended (%1, code %2)")
+        .arg(program_.exitStatus() == QProcess::CrashExit ? QStringLiteral("crashed") : QStringLiteral("normally"))
+        .arg(program_.exitCode())
+        .toUtf8();
 }
 
 QProcessEnvironment TestRecoveryCrash::programEnvironment() const
@@ -149,7 +161,7 @@ void TestRecoveryCrash::typedWorkSurvivesAKill()
         xdotool({QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"), pid})
             .split(QLatin1Char('\n'))
             .constLast();
-    QVERIFY2(!window.isEmpty(), "the program's window did not show");
+    QVERIFY2(!window.isEmpty(), ("the program's window did not show: " + programState()).constData());
     QTest::qWait(500);
     // A double click opens the key's edit box; Enter leaves it, which commits the text.
     xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
@@ -177,7 +189,7 @@ void TestRecoveryCrash::typedWorkSurvivesAKill()
                                       QStringLiteral("--name"), QStringLiteral("^確認$")})
                                  .split(QLatin1Char('\n'))
                                  .constLast();
-    QVERIFY2(!question.isEmpty(), "the restore question did not show");
+    QVERIFY2(!question.isEmpty(), ("the restore question did not show: " + programState()).constData());
     QTest::qWait(300);
     xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), question});
     xdotool({QStringLiteral("key"), QStringLiteral("Return")});  // はい is the default button
